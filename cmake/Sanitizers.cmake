@@ -1,0 +1,13 @@
+# Sanitizer builds instrument everything, JUCE included, so that reports point
+# at real races rather than at uninstrumented library code.
+if(QS_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(QS_SANITIZED=1)
+elseif(QS_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+    add_compile_definitions(QS_SANITIZED=1)
+elseif(NOT QS_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "QS_SANITIZE must be empty, 'address' or 'thread'")
+endif()
