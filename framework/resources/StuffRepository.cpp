@@ -57,6 +57,61 @@ namespace
         return bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 5 && bytes[3] == 6;
     }
 
+    juce::uint32 readBigEndian32 (const unsigned char* bytes)
+    {
+        return (juce::uint32) bytes[0] << 24 | (juce::uint32) bytes[1] << 16 | (juce::uint32) bytes[2] << 8 | bytes[3];
+    }
+
+    // JUCE's Linux font loader dereferences a null face when FreeType refuses
+    // the data, so damaged font entries are stopped here: an sfnt header whose
+    // table directory and the tables FreeType needs lie inside the data.
+    bool isLoadableFontData (const juce::MemoryBlock& data)
+    {
+        const auto* bytes = static_cast<const unsigned char*> (data.getData());
+        const auto size = data.getSize();
+        size_t start = 0;
+
+        if (size >= 16 && readBigEndian32 (bytes) == 0x74746366) // "ttcf": the collection's first font
+            start = readBigEndian32 (bytes + 12);
+
+        if (start > size || size - start < 12)
+            return false;
+
+        const auto* font = bytes + start;
+        const auto version = readBigEndian32 (font);
+
+        if (version != 0x00010000 && version != 0x4f54544f && version != 0x74727565) // 1.0, "OTTO", "true"
+            return false;
+
+        const size_t numTables = (size_t) (font[4] << 8 | font[5]);
+
+        if (numTables == 0 || (size - start - 12) / 16 < numTables)
+            return false;
+
+        int required = 0;
+
+        for (size_t table = 0; table < numTables; ++table)
+        {
+            const auto* record = font + 12 + table * 16;
+            const auto offset = (juce::uint64) readBigEndian32 (record + 8);
+            const auto length = (juce::uint64) readBigEndian32 (record + 12);
+
+            if (offset + length > size)
+                return false;
+
+            switch (readBigEndian32 (record))
+            {
+                case 0x68656164: required |= 1; break; // head
+                case 0x6d617870: required |= 2; break; // maxp
+                case 0x636d6170: required |= 4; break; // cmap
+                case 0x68686561: required |= 8; break; // hhea
+                default: break;
+            }
+        }
+
+        return required == 15;
+    }
+
     double readDisplayScale()
     {
         auto readPrimary = []
@@ -241,7 +296,9 @@ void StuffRepository::addItem (const juce::String& key, const juce::String& entr
         {
             juce::MemoryBlock fontData;
             stream.readIntoMemoryBlock (fontData);
-            typefaces.insert_or_assign (key, juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize()));
+            typefaces.insert_or_assign (key, isLoadableFontData (fontData)
+                                                 ? juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize())
+                                                 : juce::Typeface::Ptr());
         }
     }
     else if (entryName.endsWithIgnoreCase ("/points.txt") || entryName == "points.txt")

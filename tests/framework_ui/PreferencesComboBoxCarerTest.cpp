@@ -1,0 +1,74 @@
+#include "framework_ui/PreferencesComboBoxCarer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int zoom = 0x2000001;
+
+    struct ComboBoxCarerFixture : ::testing::Test
+    {
+        ComboBoxCarerFixture()
+        {
+            set.add (zoom, "userScalePercent", 0, false);
+            comboBox.addItem ("100 %", 100);
+            comboBox.addItem ("150 %", 150);
+            comboBox.addItem ("200 %", 200);
+        }
+
+        zt::PreferencesSet set;
+        juce::ComboBox comboBox;
+    };
+}
+
+// The preference holds the index by default: 0 for the first item.
+TEST_F (ComboBoxCarerFixture, StoresAndShowsTheSelectedIndex)
+{
+    zt::PreferencesSet::ComboBoxCarer carer (set, zoom, &comboBox);
+    EXPECT_EQ (comboBox.getSelectedId(), 0); // nothing shown before refresh
+
+    carer.refresh();
+    EXPECT_EQ (comboBox.getSelectedItemIndex(), 0);
+
+    comboBox.setSelectedItemIndex (2, juce::sendNotificationSync);
+    EXPECT_TRUE (set.get (zoom).equalsWithSameType (2));
+
+    set.set (zoom, 1, -1, true);
+    EXPECT_EQ (comboBox.getSelectedItemIndex(), 1);
+}
+
+TEST_F (ComboBoxCarerFixture, StoresAndShowsTheItemIdWhenAsked)
+{
+    set.set (zoom, 150, -1, false);
+    zt::PreferencesSet::ComboBoxCarer carer (set, zoom, &comboBox);
+    carer.setUseItemIds (true);
+    carer.refresh();
+    EXPECT_EQ (comboBox.getSelectedId(), 150);
+
+    comboBox.setSelectedId (200, juce::sendNotificationSync);
+    EXPECT_TRUE (set.get (zoom).equalsWithSameType (200));
+
+    set.set (zoom, 100, -1, true);
+    EXPECT_EQ (comboBox.getSelectedId(), 100);
+}
+
+// Showing a value does not echo it back as a change, and a destroyed carer
+// no longer listens to either side.
+TEST_F (ComboBoxCarerFixture, ShowingDoesNotEchoAndDestructionDetaches)
+{
+    int changes = 0;
+    zt::PreferencesSet::LambdaPreferenceCarer counter (set, zoom, [&changes] { ++changes; });
+
+    {
+        zt::PreferencesSet::ComboBoxCarer carer (set, zoom, &comboBox);
+        set.set (zoom, 2, -1, true);
+        EXPECT_EQ (comboBox.getSelectedItemIndex(), 2);
+        EXPECT_EQ (changes, 1);
+    }
+
+    comboBox.setSelectedItemIndex (0, juce::sendNotificationSync);
+    EXPECT_TRUE (set.get (zoom).equalsWithSameType (2));
+
+    set.set (zoom, 1, -1, true);
+    EXPECT_EQ (comboBox.getSelectedItemIndex(), 0);
+}
