@@ -6,9 +6,9 @@ namespace
 {
     constexpr int zoom = 0x2000001;
 
-    struct ComboBoxCarerFixture : ::testing::Test
+    struct PreferencesComboBoxCarer : ::testing::Test
     {
-        ComboBoxCarerFixture()
+        PreferencesComboBoxCarer()
         {
             set.add (zoom, "userScalePercent", 0, false);
             comboBox.addItem ("100 %", 100);
@@ -22,7 +22,7 @@ namespace
 }
 
 // The preference holds the index by default: 0 for the first item.
-TEST_F (ComboBoxCarerFixture, StoresAndShowsTheSelectedIndex)
+TEST_F (PreferencesComboBoxCarer, StoresAndShowsTheSelectedIndex)
 {
     zt::PreferencesSet::ComboBoxCarer carer (set, zoom, &comboBox);
     EXPECT_EQ (comboBox.getSelectedId(), 0); // nothing shown before refresh
@@ -37,7 +37,7 @@ TEST_F (ComboBoxCarerFixture, StoresAndShowsTheSelectedIndex)
     EXPECT_EQ (comboBox.getSelectedItemIndex(), 1);
 }
 
-TEST_F (ComboBoxCarerFixture, StoresAndShowsTheItemIdWhenAsked)
+TEST_F (PreferencesComboBoxCarer, StoresAndShowsTheItemIdWhenAsked)
 {
     set.set (zoom, 150, -1, false);
     zt::PreferencesSet::ComboBoxCarer carer (set, zoom, &comboBox);
@@ -54,7 +54,7 @@ TEST_F (ComboBoxCarerFixture, StoresAndShowsTheItemIdWhenAsked)
 
 // Showing a value does not echo it back as a change, and a destroyed carer
 // no longer listens to either side.
-TEST_F (ComboBoxCarerFixture, ShowingDoesNotEchoAndDestructionDetaches)
+TEST_F (PreferencesComboBoxCarer, ShowingDoesNotEchoAndDestructionDetaches)
 {
     int changes = 0;
     zt::PreferencesSet::LambdaPreferenceCarer counter (set, zoom, [&changes] { ++changes; });

@@ -18,7 +18,7 @@ namespace
     {
     public:
         TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qs-box-test", ""))
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-box-test-" + juce::Uuid().toString()))
         {
             folder.createDirectory();
         }

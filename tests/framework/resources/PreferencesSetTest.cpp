@@ -15,7 +15,7 @@ namespace
     {
     public:
         TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qs-preferences-test", ""))
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-preferences-test-" + juce::Uuid().toString()))
         {
             folder.createDirectory();
         }

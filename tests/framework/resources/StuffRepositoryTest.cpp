@@ -70,7 +70,7 @@ namespace
     {
     public:
         TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qs-repository-test", ""))
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-repository-test-" + juce::Uuid().toString()))
         {
             folder.createDirectory();
         }
