@@ -1,0 +1,295 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+
+namespace zt
+{
+
+/** One SQLite preset database: banks of preset slots with their content blobs.
+
+    Callers address banks by their index in the bank list and presets by
+    (bank index, slot). Every read is answered from in-memory caches that are
+    rebuilt from the file after each change, so a change that failed shows up
+    as an unchanged list. Every change runs in one transaction; when asked to,
+    it then broadcasts an action message ("pm_bi;3") and calls the listeners,
+    last registered first.
+
+    Values never become part of SQL text: each one is bound to a prepared
+    statement.
+*/
+class PresetManager : public juce::ActionBroadcaster
+{
+public:
+    /** Version code of banks made by this program (1.1.9). */
+    static constexpr int currentVersionCode = 65801;
+
+    /** Free slots: the largest slot index a bank document may carry. A bigger
+        one would make the import fill millions of empty rows.
+    */
+    static constexpr int maxFreeSlotIndex = 9999;
+
+    struct BankRecord
+    {
+        juce::String name;
+        int createdWithVersionCode = 0;
+        juce::String allowCondition;
+        bool allowed = true;
+        juce::Array<juce::int64> presetIds;     // element i: presetid of slot i, 0 when the slot has no row
+    };
+
+    struct PresetRecord
+    {
+        juce::String name;
+        juce::int64 contentId = 0;              // 0: empty slot
+        int flag = 0;
+    };
+
+    /** A parsed "preset" element, or what createPresetXml writes. */
+    struct PresetDocument
+    {
+        juce::String name;
+        int flag = 0;
+        juce::MemoryBlock content;
+        juce::String productName;
+        bool valid = false;
+    };
+
+    /** A parsed "bank" element. */
+    struct BankDocument
+    {
+        juce::String name;
+        juce::String allowCondition;
+        int createdWithVersionCode = currentVersionCode;
+        juce::String productName;
+        std::map<int, PresetDocument> presets;  // by slot
+        bool valid = false;
+    };
+
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        virtual void databaseOpened (PresetManager*) {}
+        virtual void databaseClosed (PresetManager*) {}
+        virtual void bankInserted (PresetManager*, int /*bank*/) {}
+        virtual void bankDeleted (PresetManager*, int /*bank*/) {}
+        virtual void bankEmptied (PresetManager*, int /*bank*/) {}
+        virtual void bankChanged (PresetManager*, int /*bank*/) {}
+        virtual void bankMoved (PresetManager*, int /*fromBank*/, int /*toBank*/) {}
+        virtual void presetInserted (PresetManager*, int /*bank*/, int /*slot*/) {}
+        virtual void presetDeleted (PresetManager*, int /*bank*/, int /*slot*/) {}
+        virtual void presetChanged (PresetManager*, int /*bank*/, int /*slot*/) {}
+        virtual void presetMoved (PresetManager*, int /*bank*/, int /*fromSlot*/, int /*toSlot*/) {}
+        virtual void allowConditionsChanged (PresetManager*) {}
+    };
+
+    /** Upgrades preset and bank documents that carry no "manager_format_version". */
+    class DocumentConverter
+    {
+    public:
+        virtual ~DocumentConverter() = default;
+
+        virtual bool convertsPreset (const juce::XmlElement& preset, const juce::String& context) = 0;
+        virtual std::unique_ptr<juce::XmlElement> convertPreset (std::unique_ptr<juce::XmlElement> preset, const juce::String& context) = 0;
+        virtual bool convertsBank (const juce::XmlElement& bank, const juce::String& context, bool flag) = 0;
+        virtual std::unique_ptr<juce::XmlElement> convertBank (std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool flag) = 0;
+    };
+
+    /** Turns the content of another product's preset into this product's. */
+    class ContentConverter
+    {
+    public:
+        virtual ~ContentConverter() = default;
+
+        /** Converts in place; false when the content cannot be converted. */
+        virtual bool convert (juce::MemoryBlock& content) = 0;
+    };
+
+    /** Decides from a bank's allow condition whether the bank is offered. */
+    class AllowConditionEvaluator
+    {
+    public:
+        virtual ~AllowConditionEvaluator() = default;
+
+        virtual bool isAllowed (const juce::String& allowCondition) = 0;
+    };
+
+    /** Closed until open() is called. slotsPerBank 0 means free slots. */
+    PresetManager (const juce::String& productName, int slotsPerBank, const juce::File& databaseFile);
+    ~PresetManager() override;
+
+    //==============================================================================
+    // File, opening and caches
+
+    /** Creates a new file with the schema; does not open the manager. */
+    static bool createDatabase (const juce::File& file);
+
+    /** Opens, migrates, repairs and loads. The file must exist. */
+    bool open (bool writable, bool notify);
+
+    /** Rebuilds the caches from the file. */
+    bool reload();
+
+    void close();
+
+    int readUserVersion();
+    bool writeUserVersion (int version);
+
+    static bool hasColumn (sqlite3* connection, const juce::String& table, const juce::String& column);
+
+    /** Appends the factory banks newer than this database's user version; the
+        number of banks copied, 0 when there was nothing to do, -1 when it
+        cannot run or a copy failed.
+    */
+    int updateFromFactory (PresetManager& factory, int versionCode, bool notify);
+
+    /** The text as an SQL string literal. Statements bind their values
+        instead; this stays for callers that show or log SQL.
+    */
+    static juce::String quoteSql (const juce::String& text);
+
+    //==============================================================================
+    // Reads: the "not open" value also answers a bank or slot outside the lists
+
+    bool isOpen() const;
+    bool isWritable() const;
+    int getSlotsPerBank() const noexcept                 { return slotsPerBank; }
+    const juce::String& getProductName() const noexcept  { return productName; }
+    juce::File getDatabaseFile() const                   { return databaseFile; }
+    int getUserVersion();
+
+    int getNumBanks() const;
+    juce::int64 getBankId (int bank) const;
+    const juce::String& getBankName (int bank) const;
+    int getBankVersionCode (int bank) const;
+    bool isBankAllowed (int bank) const;
+    bool isBankEmpty (int bank, bool namedCounts) const;
+
+    int getNumPresets (int bank) const;
+    bool isPresetEmpty (int bank, int slot) const;
+    juce::String getPresetName (int bank, int slot) const;
+    const juce::String& getPresetNameRef (int bank, int slot) const;
+    juce::int64 getPresetId (int bank, int slot) const;
+    int getPresetFlag (int bank, int slot) const;
+    bool getPresetContent (int bank, int slot, juce::MemoryBlock& content) const;
+    bool findPresetById (juce::int64 presetId, int& bank, int& slot) const;
+
+    //==============================================================================
+    // Changes: false on a closed or read-only database, on a position outside
+    // the lists, and when a statement fails (the transaction is then rolled back)
+
+    bool insertBank (int index, const juce::String& name, const juce::String& allowCondition, bool notify);
+    bool writeBank (int index, const BankDocument& document, bool notify);
+    bool importBank (int index, std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool notify);
+    bool deleteBank (int bank, bool notify);
+    bool moveBank (int fromBank, int toBank, bool notify);
+    bool renameBank (int bank, const juce::String& name, bool notify);
+
+    bool insertPreset (int bank, int slot, const juce::String& name, int flag, const juce::MemoryBlock* content, bool reloadAfter, bool notify);
+    bool insertEmptyPreset (int bank, int slot, bool notify);
+    bool replacePreset (int bank, int slot, const juce::String& name, int flag, const juce::MemoryBlock* content, bool reloadAfter, bool notify);
+    bool writePreset (bool insert, int bank, int slot, const PresetDocument& document, bool notify);
+    bool importPreset (bool insert, int bank, int slot, std::unique_ptr<juce::XmlElement> preset, const juce::String& context, bool notify);
+    bool deletePreset (int bank, int slot, bool reloadAfter, bool notify);
+    bool removePreset (int bank, int slot, bool notify);
+    bool clearPreset (int bank, int slot, bool notify);
+    bool movePreset (int bank, int fromSlot, int toSlot, bool notify);
+    bool setPresetFlag (int bank, int slot, int flag, bool notify);
+    bool setPresetContent (int bank, int slot, const juce::MemoryBlock& content, bool notify);
+    bool renamePreset (int bank, int slot, const juce::String& name, bool notify);
+
+    bool evaluateAllowConditions (bool notify);
+
+    //==============================================================================
+    // Preset and bank documents
+
+    static std::unique_ptr<juce::XmlElement> createPresetXml (const PresetDocument& preset, bool inlineContent);
+    std::unique_ptr<juce::XmlElement> exportPresetXmlById (juce::int64 presetId, bool inlineContent) const;
+    std::unique_ptr<juce::XmlElement> exportPresetXml (int bank, int slot, bool inlineContent) const;
+    std::unique_ptr<juce::XmlElement> exportBankXml (juce::int64 bankId, bool inlineContent) const;
+
+    std::unique_ptr<juce::XmlElement> checkPresetXml (std::unique_ptr<juce::XmlElement> preset, const juce::String& context);
+    std::unique_ptr<juce::XmlElement> checkBankXml (std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool flag);
+    PresetDocument parsePresetXml (std::unique_ptr<juce::XmlElement> preset, const juce::String& context);
+    BankDocument parseBankXml (std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool flag);
+
+    //==============================================================================
+    // Listeners and hooks
+
+    /** A listener is held once; adding it again does nothing. */
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    void setDocumentConverter (std::unique_ptr<DocumentConverter> converter);
+    void addContentConverter (const juce::String& otherProductName, std::unique_ptr<ContentConverter> converter);
+    void setAllowConditionEvaluator (std::unique_ptr<AllowConditionEvaluator> evaluator);
+
+private:
+    class _ScopedTransaction;
+    class Statement;
+
+    bool isOpenAndWritable() const noexcept;
+    void closeConnection();
+    bool execute (const char* sql);
+    bool repairFixedSlots();
+    bool makePresetIndicesDense();
+
+    const BankRecord* bankAt (int bank) const;
+    const PresetRecord* presetAt (int bank, int slot) const;
+    juce::int64 presetIdAt (int bank, int slot) const;
+    bool convertForeignContent (juce::XmlElement& preset) const;
+
+    /** Runs the statements in one transaction, then reloads. Rolls back and
+        answers false when any statement or the commit fails.
+    */
+    bool performChange (const std::function<bool()>& statements, bool reloadAfter = true);
+
+    void broadcast (const char* code, std::initializer_list<int> indices);
+    void callListeners (const std::function<void (Listener&)>& call);
+
+    // Row layer: every statement is prepared with its values bound.
+    juce::int64 insertBankRow (int bankIndex, const juce::String& name, int versionCode, const juce::String& allowCondition);
+    bool deleteBankRow (juce::int64 bankId);
+    bool updateBankIndexRow (juce::int64 bankId, int bankIndex);
+    bool updateBankNameRow (juce::int64 bankId, const juce::String& name);
+    bool shiftBankIndices (bool up, int from, bool fromInclusive, int to, bool toInclusive);
+    juce::int64 insertPresetRow (juce::int64 bankId, int slot, const juce::String& name, int flag, juce::int64 contentId);
+    bool deletePresetRow (juce::int64 presetId);
+    bool deletePresetRowsOfBank (juce::int64 bankId);
+    bool updatePresetIndexRow (juce::int64 presetId, int slot);
+    bool updatePresetNameRow (juce::int64 presetId, const juce::String& name);
+    bool updatePresetFlagRow (juce::int64 presetId, int flag);
+    bool updatePresetContentRow (juce::int64 presetId, juce::int64 contentId);
+    bool shiftPresetIndices (bool up, juce::int64 bankId, int from, bool fromInclusive, int to, bool toInclusive);
+    juce::int64 insertContentRow (const juce::MemoryBlock& content);
+    bool deleteContentRow (juce::int64 contentId);
+    bool readContentRow (juce::int64 presetId, juce::MemoryBlock& content) const;
+
+    juce::String productName;
+    int slotsPerBank = 0;
+    juce::File databaseFile;
+    sqlite3* db = nullptr;
+    bool writable = false;
+    int userVersion = -1;
+    std::map<juce::int64, BankRecord> banksById;
+    std::map<juce::int64, PresetRecord> presetsById;
+    juce::Array<juce::int64> bankOrder;
+    juce::ReadWriteLock lock;
+
+    juce::Array<Listener*> listeners;
+    std::unique_ptr<DocumentConverter> documentConverter;
+    std::map<juce::String, std::unique_ptr<ContentConverter>> contentConverters;
+    std::unique_ptr<AllowConditionEvaluator> allowConditionEvaluator;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};
+
+} // namespace zt
