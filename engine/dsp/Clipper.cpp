@@ -1,0 +1,138 @@
+#include "engine/dsp/Clipper.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float halfPi = 1.5707964f;
+
+void setQuadraticSide (Clipper::Side& side, float limit, float knee) noexcept
+{
+    // k x^2 - 2 f k x + knee^2 k: leaves y = x at the knee with slope 1 and
+    // reaches the limit at f with slope 0.
+    const float f = 2.0f * limit - knee;
+    const float k = -1.0f / (4.0f * (limit - knee));
+    side = { knee, f, limit, k, -2.0f * f * k, knee * knee * k };
+}
+
+float quadratic (const Clipper::Side& s, float x) noexcept
+{
+    return s.c0 * x * x + s.c1 * x + s.c2;
+}
+} // namespace
+
+void Clipper::setup (int newType, float a, float b, float c, float d) noexcept
+{
+    type = newType;
+    upper = {};
+    lower = {};
+
+    switch (newType)
+    {
+        case 0:
+            upper.limit = a;
+            lower.limit = b;
+            break;
+
+        case 1:
+        case 4:
+            setQuadraticSide (upper, a, c);
+            setQuadraticSide (lower, b, d);
+            break;
+
+        case 2:
+        {
+            const float g = a - c;
+            const float h = b - d;
+            upper = { c, c + g * halfPi, a, g, 0.0f, 0.0f };
+            lower = { d, d + h * halfPi, b, h, 0.0f, 0.0f };
+            break;
+        }
+
+        case 3:
+        {
+            const float f = 2.0f * a - c;
+            upper = { c, f, a, 1.0f / (4.0f * (a - c)), 0.0f, 0.0f };
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+float Clipper::processSample (float x) const noexcept
+{
+    switch (type)
+    {
+        case 0:
+            if (x > upper.limit)
+                return upper.limit;
+            return x < lower.limit ? lower.limit : x;
+
+        case 1:
+            if (x > upper.knee)
+                return x < upper.end ? quadratic (upper, x) : upper.limit;
+            if (x < lower.knee)
+                return x > lower.end ? quadratic (lower, x) : lower.limit;
+            return x;
+
+        case 2:
+            if (x > upper.knee)
+                return x < upper.end ? upper.knee + upper.c0 * std::sin ((x - upper.knee) / upper.c0) : upper.limit;
+            if (x < lower.knee)
+                return x > lower.end ? lower.knee + lower.c0 * std::sin ((x - lower.knee) / lower.c0) : lower.limit;
+            return x;
+
+        case 3:
+            if (x > upper.end)
+                return x - upper.limit;
+            if (x > upper.knee)
+            {
+                const float over = x - upper.knee;
+                return upper.c0 * over * over;
+            }
+            return 0.0f;
+
+        case 4:
+            if (x > upper.knee)
+                return (x < upper.end ? quadratic (upper, x) : upper.limit) / x;
+            if (x < lower.knee)
+                return (x > lower.end ? quadratic (lower, x) : lower.limit) / x;
+            return 1.0f;
+
+        default:
+            return x;
+    }
+}
+
+void Clipper::process (float* samples, int count) const noexcept
+{
+    int i = 0;
+
+    if (type == 1)
+    {
+        const Clipper* const lanes[4] = { this, this, this, this };
+        const QuadraticLanes q = makeQuadraticLanes (lanes);
+
+        for (; i + 4 <= count; i += 4)
+            store4 (samples + i, processQuadratic (q, load4 (samples + i)));
+    }
+
+    for (; i < count; ++i)
+        samples[i] = processSample (samples[i]);
+}
+
+Clipper::QuadraticLanes Clipper::makeQuadraticLanes (const Clipper* const c[4]) noexcept
+{
+    const auto lane = [c] (float Side::*field, bool upperSide)
+    {
+        const auto pick = [&] (int i) { return upperSide ? c[i]->upper.*field : c[i]->lower.*field; };
+        return Float4 { pick (0), pick (1), pick (2), pick (3) };
+    };
+
+    return { lane (&Side::knee, true),  lane (&Side::end, true),  lane (&Side::limit, true),
+             lane (&Side::c0, true),    lane (&Side::c1, true),   lane (&Side::c2, true),
+             lane (&Side::knee, false), lane (&Side::end, false), lane (&Side::limit, false),
+             lane (&Side::c0, false),   lane (&Side::c1, false),  lane (&Side::c2, false) };
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/dsp/Float4.h"
+
+/** A static waveshaper. Types: 0 hard clip, 1 quadratic knee, 2 sine knee,
+    3 soft dead zone (upper side only), 4 the gain that type 1 applies; any
+    other type leaves the samples unchanged.
+*/
+class Clipper
+{
+public:
+    /** One side of the curve: where it leaves the line, where it reaches the
+        limit, the limit and the curve's precomputed coefficients.
+    */
+    struct Side
+    {
+        float knee = 0.0f;
+        float end = 0.0f;
+        float limit = 0.0f;
+        float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f;
+    };
+
+    /** The type-1 curves of four clippers, one per lane. */
+    struct QuadraticLanes
+    {
+        Float4 upperKnee, upperEnd, upperLimit, upperC0, upperC1, upperC2;
+        Float4 lowerKnee, lowerEnd, lowerLimit, lowerC0, lowerC1, lowerC2;
+    };
+
+    virtual ~Clipper() = default;
+
+    /** a upper limit, b lower limit, c upper knee (c < a), d lower knee (d > b). */
+    void setup (int type, float a, float b, float c, float d) noexcept;
+
+    /** In place. */
+    void process (float* samples, int count) const noexcept;
+
+    float processSample (float x) const noexcept;
+
+    int getType() const noexcept { return type; }
+    const Side& getUpper() const noexcept { return upper; }
+    const Side& getLower() const noexcept { return lower; }
+
+    /** Lanes from four type-1 clippers (lane i from clippers[i]). */
+    static QuadraticLanes makeQuadraticLanes (const Clipper* const clippers[4]) noexcept;
+
+    /** The type-1 curve, lane by lane, with the scalar arithmetic. */
+    static Float4 processQuadratic (const QuadraticLanes& q, Float4 x) noexcept
+    {
+        const Float4 up = q.upperC0 * x * x + q.upperC1 * x + q.upperC2;
+        const Float4 lo = q.lowerC0 * x * x + q.lowerC1 * x + q.lowerC2;
+        const Float4 upperSide = x < q.upperEnd ? up : q.upperLimit;
+        const Float4 lowerSide = x > q.lowerEnd ? lo : q.lowerLimit;
+        const Float4 belowKnee = x < q.lowerKnee ? lowerSide : x;
+        return x > q.upperKnee ? upperSide : belowKnee;
+    }
+
+private:
+    int type = 0;
+    Side upper, lower;
+};

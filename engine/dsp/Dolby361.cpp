@@ -1,0 +1,137 @@
+#include "engine/dsp/Dolby361.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr ParameterDescriptor dolbyDescriptors[Dolby361::numParameters] = {
+    { 0, 0.0f, 100.0f, "Dry", "%" },
+    { 2, 0.0f, 1.0f, "Vocal Mod", nullptr },
+    { 0, 0.0f, 100.0f, "Compression", "%" },
+    { 0, 0.0f, 100.0f, "Wet", "%" },
+    { 0, -15.0f, 15.0f, "Level", "dB" },
+};
+} // namespace
+
+const ParameterDescriptor* Dolby361::getDescriptors() noexcept { return dolbyDescriptors; }
+
+Dolby361::Dolby361()
+{
+    Dolby361::prepare (1, 1, 44100.0f);
+    Dolby361::reset();
+
+    dry.setValue (0.5f);
+    wet.setValue (0.5f);
+    level.setValue (1.0f);
+    dry.snapToTarget();
+    wet.snapToTarget();
+    level.snapToTarget();
+}
+
+void Dolby361::reset()
+{
+    for (auto& strip : strips)
+        strip.reset();
+}
+
+void Dolby361::prepare (int newNumInputs, int newNumOutputs, float sampleRate)
+{
+    for (auto& strip : strips)
+        strip.prepare (sampleRate);
+
+    numInputs = newNumInputs;
+    numOutputs = newNumOutputs > 0 ? newNumOutputs : newNumInputs;
+}
+
+int Dolby361::getInfo (EffectInfo& info)
+{
+    info.descriptors = dolbyDescriptors;
+    info.parameterCount = numParameters;
+    info.reservedKind = 6;
+    info.reservedFlag = false;
+    info.latency = 0;
+    return numParameters;
+}
+
+float Dolby361::setParameterNormalised (int index, bool convertOnly, float normalised)
+{
+    return setParameterNormalisedFromTable (dolbyDescriptors, numParameters, index, convertOnly, normalised);
+}
+
+float Dolby361::setParameter (int index, bool dontApply, float value)
+{
+    if (index < 0 || index >= numParameters)
+        return -1.0f;
+
+    const float n = valueToNormalised (dolbyDescriptors[index], value);
+
+    if (dontApply)
+        return n;
+
+    switch (index)
+    {
+        case dryIndex:
+            dry.setValue (value / 100.0f);
+            break;
+
+        case vocalModIndex:
+        {
+            const int flag = value >= 0.5f ? 1 : 0;
+            vocalMod.store (flag, std::memory_order_relaxed);
+            for (auto& strip : strips)
+                strip.vocalMod.store (flag, std::memory_order_relaxed);
+            break;
+        }
+
+        case compressionIndex:
+            inputGain.store (std::pow (10.0f, (24.0f * n - 24.0f) / 20.0f), std::memory_order_relaxed);
+            makeupGain.store (std::pow (10.0f, (18.0f - 20.0f * n) / 20.0f), std::memory_order_relaxed);
+            break;
+
+        case wetIndex:
+            wet.setValue (value / 100.0f);
+            break;
+
+        case levelIndex:
+            level.setValue (std::pow (10.0f, value / 20.0f));
+            break;
+
+        default:
+            break;
+    }
+
+    return n;
+}
+
+void Dolby361::process (ChannelBlock* outputs, const ChannelBlock* inputs)
+{
+    level.advance();
+    wet.advance();
+    dry.advance();
+
+    const float dryGain = dry.current * level.current;
+    const float k = level.current * wet.current * 0.5f;
+    const float in = inputGain.load (std::memory_order_relaxed);
+    const float makeup = makeupGain.load (std::memory_order_relaxed);
+    const int channels = numOutputs >= 2 ? 2 : 1;
+
+    ChannelBlock scaled[2];
+
+    for (int c = 0; c < channels; ++c)
+        scaleBlock (scaled[c].data(), inputs[c].data(), in);
+
+    if (channels == 2)
+        DolbyChannelStrip::processPair (strips[0], strips[1], outputs[0].data(), scaled[0].data(),
+                                        outputs[1].data(), scaled[1].data());
+    else
+        strips[0].process (outputs[0].data(), scaled[0].data());
+
+    for (int c = 0; c < channels; ++c)
+    {
+        float* out = outputs[c].data();
+        const float* x = inputs[c].data();
+
+        for (int i = 0; i < blockSize; ++i)
+            out[i] = ((out[i] + x[i]) * k) * makeup + x[i] * dryGain;
+    }
+}

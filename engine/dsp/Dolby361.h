@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/dsp/DolbyChannelStrip.h"
+#include "engine/dsp/SmoothedGain.h"
+#include "engine/dsp/TEffect.h"
+
+#include <atomic>
+
+/** The "361" model: a stereo parallel four-band compressor mixed with the dry
+    input. Parameters: 0 "Dry", 1 "Vocal Mod", 2 "Compression", 3 "Wet",
+    4 "Level".
+*/
+class Dolby361 : public TEffect
+{
+public:
+    enum ParameterIndex { dryIndex = 0, vocalModIndex, compressionIndex, wetIndex, levelIndex, numParameters };
+
+    Dolby361();
+    ~Dolby361() override = default;
+
+    static const ParameterDescriptor* getDescriptors() noexcept;
+
+    void reset() override;
+    void prepare (int numInputs, int numOutputs, float sampleRate) override;
+    int getInfo (EffectInfo& info) override;
+    float setParameterNormalised (int index, bool convertOnly, float normalised) override;
+    float setParameter (int index, bool dontApply, float value) override;
+    void process (ChannelBlock* outputs, const ChannelBlock* inputs) override;
+
+    float getInputGain() const noexcept { return inputGain.load (std::memory_order_relaxed); }
+    float getMakeupGain() const noexcept { return makeupGain.load (std::memory_order_relaxed); }
+    int getVocalMod() const noexcept { return vocalMod.load (std::memory_order_relaxed); }
+
+    DolbyChannelStrip strips[2];
+    SmoothedGain dry, wet, level;
+
+private:
+    std::atomic<int> vocalMod { 0 };
+    std::atomic<float> inputGain { 1.0f };
+    std::atomic<float> makeupGain { 1.0f };
+};

@@ -1,0 +1,185 @@
+#include "engine/dsp/QorSorvalen.h"
+
+#include <cmath>
+
+TEffect* createQorSorvalen()
+{
+    return new QorSorvalen();
+}
+
+QorSorvalen::QorSorvalen()
+{
+    level.setValue (1.0f);
+    level.snapToTarget();
+    QorSorvalen::prepare (1, 1, 44100.0f);
+    QorSorvalen::reset();
+}
+
+void QorSorvalen::reset()
+{
+    dolby.reset();
+    dbx.reset();
+}
+
+void QorSorvalen::prepare (int newNumInputs, int newNumOutputs, float sampleRate)
+{
+    dolby.prepare (newNumInputs, newNumOutputs, sampleRate);
+    dbx.prepare (newNumInputs, newNumOutputs, sampleRate);
+    numInputs = newNumInputs;
+    numOutputs = newNumOutputs;
+}
+
+int QorSorvalen::getInfo (EffectInfo& info)
+{
+    info.descriptors = getParameterDescriptors (effectType);
+    info.parameterCount = numParameters;
+    info.reservedKind = 6;
+    info.reservedFlag = false;
+    info.latency = 0;
+    return numParameters;
+}
+
+float QorSorvalen::setParameterNormalised (int index, bool convertOnly, float normalised)
+{
+    return setParameterNormalisedFromTable (getParameterDescriptors (effectType), numParameters,
+                                            index, convertOnly, normalised);
+}
+
+float QorSorvalen::setParameter (int index, bool dontApply, float value)
+{
+    if (index < 0 || index >= numParameters)
+        return -1.0f;
+
+    const float n = valueToNormalised (getParameterDescriptors (effectType)[index], value);
+
+    if (dontApply)
+        return n;
+
+    const auto setDolbyWet = [this]
+    {
+        dolby.setParameterNormalised (Dolby361::wetIndex, false, (0.6f * compression + 0.3f) * (wet * wet));
+    };
+
+    switch (index)
+    {
+        case modelIndex:
+        {
+            const auto bit = static_cast<std::uint32_t> (static_cast<int> (value) != 0 ? 1 : 0);
+            const auto request = modelRequest.load (std::memory_order_relaxed);
+
+            if ((request & 1u) != bit)
+                modelRequest.store ((((request >> 1) + 1u) << 1) | bit, std::memory_order_release);
+            break;
+        }
+
+        case dryIndex:
+            dolby.setParameterNormalised (Dolby361::dryIndex, false, n * n);
+            dbx.setParameterNormalised (DBX180A::dryIndex, false, n * n);
+            break;
+
+        case wetIndex:
+            wet = n;
+            setDolbyWet();
+            dbx.setParameterNormalised (DBX180A::wetIndex, false, n * n);
+            break;
+
+        case vocalModIndex:
+            dolby.setParameter (Dolby361::vocalModIndex, false, value >= 0.5f ? 1.0f : 0.0f);
+            break;
+
+        case compressionIndex:
+            compression = n;
+            dolby.setParameterNormalised (Dolby361::compressionIndex, false, n);
+            setDolbyWet();
+            break;
+
+        case levelIndex:
+            level.setValue (std::pow (10.0f, value / 20.0f));
+            break;
+
+        default:
+            break;
+    }
+
+    return n;
+}
+
+void QorSorvalen::setActive (int flag)
+{
+    active.store (flag, std::memory_order_relaxed);
+
+    const auto request = powerRequest.load (std::memory_order_relaxed);
+    const auto bit = static_cast<std::uint32_t> (flag != 0 ? 1 : 0);
+
+    if ((request & 1u) == bit)
+        return;
+
+    const std::uint32_t powerOns = (request >> 1) + bit;
+    powerRequest.store ((powerOns << 1) | bit, std::memory_order_release);
+}
+
+void QorSorvalen::applyRequests() noexcept
+{
+    const auto power = powerRequest.load (std::memory_order_acquire);
+
+    if (power != appliedPowerRequest)
+    {
+        // The "180" model resets on every power-on, also one that was
+        // followed by another switch before this block.
+        const bool poweredOn = (power >> 1) != (appliedPowerRequest >> 1);
+        dbx.setActive (static_cast<int> (power & 1u));
+
+        if (poweredOn)
+            dbx.reset();
+
+        appliedPowerRequest = power;
+    }
+
+    const auto request = modelRequest.load (std::memory_order_acquire);
+
+    if (request != appliedModelRequest)
+    {
+        model = static_cast<int> (request & 1u);
+
+        if (model == 0)
+            dolby.reset();
+        else
+            dbx.reset();
+
+        appliedModelRequest = request;
+    }
+}
+
+void QorSorvalen::process (ChannelBlock* outputs, const ChannelBlock* inputs)
+{
+    applyRequests();
+
+    const int channels = numInputs;
+
+    if ((appliedPowerRequest & 1u) != 0)
+    {
+        level.advance();
+
+        if (model != 0)
+            dbx.process (outputs, inputs);
+        else
+            dolby.process (outputs, inputs);
+
+        multiplyBlock (outputs[0].data(), level.current);
+
+        if (channels >= 2)
+            multiplyBlock (outputs[1].data(), level.current);
+    }
+    else
+    {
+        dbx.process (outputs, inputs);
+
+        for (int c = 0; c < channels; ++c)
+            copyBlock (outputs[c].data(), inputs[c].data());
+    }
+}
+
+float QorSorvalen::getMeterDb (int meter)
+{
+    return dbx.getMeterDb (meter);
+}

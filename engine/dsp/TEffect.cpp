@@ -1,0 +1,36 @@
+#include "engine/dsp/TEffect.h"
+
+void TEffect::prepare (int, int, float) {}
+
+int TEffect::getInfo (EffectInfo&) { return 0; }
+
+float TEffect::setParameter (int, bool, float) { return -1.0f; }
+
+void TEffect::setTempo (float) {}
+
+float TEffect::getMeterDb (int) { return 0.0f; }
+
+void TEffect::setActive (int flag)
+{
+    if (flag == active.load (std::memory_order_relaxed))
+        return;
+
+    active.store (flag, std::memory_order_relaxed);
+
+    if (flag == 1)
+        reset();
+}
+
+float TEffect::setParameterNormalisedFromTable (const ParameterDescriptor* table, int rowCount,
+                                                int index, bool convertOnly, float normalised)
+{
+    if (index < 0 || index >= rowCount)
+        return -1.0f;
+
+    const float value = normalisedToValue (table[index], normalised);
+
+    if (! convertOnly)
+        setParameter (index, false, value);
+
+    return value;
+}

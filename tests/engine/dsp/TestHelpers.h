@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace qs::test
+{
+/** Distance in units in the last place between two finite floats. */
+inline std::int64_t ulpDistance (float a, float b)
+{
+    const auto ordered = [] (float x)
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return bits < 0 ? static_cast<std::int64_t> (INT32_MIN) - bits : static_cast<std::int64_t> (bits);
+    };
+    const auto d = ordered (a) - ordered (b);
+    return d < 0 ? -d : d;
+}
+
+inline ::testing::AssertionResult withinUlps (float actual, float expected, int ulps)
+{
+    if (ulpDistance (actual, expected) <= ulps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is " << ulpDistance (actual, expected)
+                                         << " ulp from " << expected;
+}
+
+inline bool isSubnormal (float x) { return std::fpclassify (x) == FP_SUBNORMAL; }
+} // namespace qs::test
