@@ -104,17 +104,22 @@ void TPublicEffect::process (float** outputs, float** inputs, int count)
         return;
     }
 
+    // The path is chosen for the whole host block; pieces only keep a long
+    // block within the queues.
+    const bool direct = outputPending == 0 && count % blockSize == 0
+                        && directMode.load (std::memory_order_relaxed) != 0;
+
     for (int offset = 0; offset < count; offset += maxPiece)
-        processPiece (outputs, inputs, std::min (maxPiece, count - offset), offset);
+        processPiece (outputs, inputs, std::min (maxPiece, count - offset), offset, direct);
 }
 
-void TPublicEffect::processPiece (float** outputs, float** inputs, int count, int offset)
+void TPublicEffect::processPiece (float** outputs, float** inputs, int count, int offset, bool direct)
 {
     const float* channels[maxInputs];
     const int numChannels = gatherInputs (inputs, channels);
     const int outs = numOutputs;
 
-    if (outputPending == 0 && count % blockSize == 0 && directMode.load (std::memory_order_relaxed) != 0)
+    if (direct)
     {
         for (int p = 0; p < count; p += blockSize)
         {

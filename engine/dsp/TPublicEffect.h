@@ -67,7 +67,7 @@ public:
     void setNumSideInputs (int n) noexcept { numSideInputs.store (n, std::memory_order_relaxed); }
 
 private:
-    void processPiece (float** outputs, float** inputs, int count, int offset);
+    void processPiece (float** outputs, float** inputs, int count, int offset, bool direct);
     int gatherInputs (float** inputs, const float** channels) const noexcept;
     void loadBlock (int channel, const float* source) noexcept;
     void runEffect() noexcept;
