@@ -1,0 +1,489 @@
+#include "engine/dsp/DBX180A.h"
+#include "engine/dsp/Dolby361.h"
+#include "tests/engine/dsp/TestHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using qs::test::withinUlps;
+
+namespace
+{
+// The written algorithms, one sample at a time with the kit's scalar pieces;
+// the models' lane-parallel kernels must give exactly these results.
+void referenceDolbyStrip (DolbyChannelStrip& strip, float* out, const float* in)
+{
+    ChannelBlock L, R, H, V;
+    filterBlock (strip.lowPass80, L.data(), in);
+    filterBlock (strip.highPass3k, H.data(), in);
+    filterBlock (strip.highPass9k, V.data(), in);
+    for (int i = 0; i < blockSize; ++i)
+        R.samples[i] = in[i] - L.samples[i] - H.samples[i];
+
+    ChannelBlock* bandSignals[4] = { &L, &R, &H, &V };
+    for (int b = 0; b < 4; ++b)
+    {
+        auto& band = strip.bands[b];
+        float* s = bandSignals[b]->data();
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float e = band.envelope;
+            const float g = std::max (0.01f, 10.0f - 110.0f * e);
+            const float y = g * s[i];
+            s[i] = y;
+            const float a = std::abs (y);
+            if (a > e)
+                band.envelope = e + (a - e) * (a - e) * band.attack;
+            else
+                band.envelope = e + (std::max (0.0f, a - 0.08f) - e) * band.release;
+        }
+        for (int i = 0; i < blockSize; ++i)
+            s[i] = band.clipper.processSample (s[i]);
+    }
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        out[i] = strip.vocalMod != 0 ? H.samples[i] + V.samples[i]
+                                     : R.samples[i] + L.samples[i] + H.samples[i] + V.samples[i];
+        out[i] = strip.finalClipper.processSample (out[i]);
+    }
+}
+
+void referenceDolby (Dolby361& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels)
+{
+    d.level.advance();
+    d.wet.advance();
+    d.dry.advance();
+    const float dryGain = d.dry.current * d.level.current;
+    const float k = d.level.current * d.wet.current * 0.5f;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        ChannelBlock t;
+        scaleBlock (t.data(), inputs[c].data(), d.getInputGain());
+        referenceDolbyStrip (d.strips[c], outputs[c].data(), t.data());
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float x = inputs[c].samples[i];
+            outputs[c].samples[i] = ((outputs[c].samples[i] + x) * k) * d.getMakeupGain() + x * dryGain;
+        }
+    }
+}
+
+/** One sample through a biquad, as the per-sample side chain advances it. */
+float biquadStep (Biquad& f, float x)
+{
+    const float y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 + f.a1 * f.y1 + f.a2 * f.y2;
+    f.x2 = f.x1;
+    f.x1 = x;
+    f.y2 = f.y1;
+    f.y1 = y;
+    return y;
+}
+
+void referenceDbxStripExact (DbxChannelStrip& s, float* out, const float* in, float G, float K)
+{
+    filterBlock (s.inputHighPass2, out, in);
+    filterOnePoleInPlace (s.inputHighPass1, out);
+    filterBlockInPlace (s.preEmphasis, out);
+    multiplyBlock (out, 4.0f * G);
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        const float y = s.gain * out[i];
+        out[i] = y;
+        const float sc = biquadStep (s.sideWeighting, biquadStep (s.sideHighPass, y));
+        const float L = std::max (-5.0f, std::log (sc * sc + 1e-7f));
+        const float e = s.envelope;
+        s.envelope = L > e ? e + (L - e) * (L - e) * s.attack : e + (L - e) * s.release;
+        s.gain = std::exp (-0.5f * s.envelope);
+    }
+
+    multiplyBlock (out, 0.08f * K);
+}
+
+void referenceDbx (DBX180A& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels)
+{
+    d.level.advance();
+    d.dry.advance();
+    d.wet.advance();
+    if (d.isActive() == 0)
+    {
+        d.meter.decayBlock();
+        return;
+    }
+    for (int c = 0; c < channels; ++c)
+    {
+        referenceDbxStripExact (d.strips[c], outputs[c].data(), inputs[c].data(), d.getInputGain(), d.getOutputGain());
+        multiplyBlock (outputs[c].data(), d.wet.current * d.level.current);
+        if (c == 0)
+            d.meter.processBlock (outputs[0].data());
+        accumulateScaledBlock (outputs[c].data(), inputs[c].data(), d.dry.current * d.level.current);
+    }
+}
+
+/** Programme material: noise bursts of varying level and a swept tone. */
+void makeInput (ChannelBlock* inputs, int block)
+{
+    const float levels[] = { 0.001f, 0.05f, 0.3f, 1.0f, 4.0f, 0.0f, 0.02f };
+    const float level = levels[(block / 20) % 7];
+    for (int c = 0; c < 2; ++c)
+    {
+        fillBlock (inputs[c].data(), 2);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float t = static_cast<float> (block * blockSize + i);
+            const float tone = std::sin (t * (0.01f + 0.0003f * static_cast<float> (c)) * (1.0f + t * 1e-5f));
+            inputs[c].samples[i] = level * (0.5f * inputs[c].samples[i] + tone);
+        }
+    }
+}
+
+float rms (const std::vector<float>& x, size_t from)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        sum += double (x[i]) * double (x[i]);
+    return static_cast<float> (std::sqrt (sum / double (x.size() - from)));
+}
+} // namespace
+
+TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
+{
+    for (int channels : { 1, 2 })
+    {
+        Dolby361 model, reference;
+        for (auto* d : { &model, &reference })
+        {
+            d->prepare (2, channels, 48000.0f);
+            d->setParameter (Dolby361::compressionIndex, false, 70.0f);
+            d->setParameter (Dolby361::wetIndex, false, 80.0f);
+            d->setParameter (Dolby361::dryIndex, false, 30.0f);
+        }
+
+        ChannelBlock inputs[2], out[2], expected[2];
+        for (int block = 0; block < 600; ++block)
+        {
+            if (block == 300)
+                for (auto* d : { &model, &reference })
+                {
+                    d->setParameter (Dolby361::vocalModIndex, false, 1.0f);
+                    d->setParameter (Dolby361::levelIndex, false, -6.0f);
+                }
+
+            makeInput (inputs, block);
+            model.process (out, inputs);
+            referenceDolby (reference, expected, inputs, channels);
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << channels << " " << block << " " << c << " " << i;
+        }
+
+        for (int c = 0; c < channels; ++c)
+            for (int b = 0; b < 4; ++b)
+                EXPECT_EQ (model.strips[c].bands[b].envelope, reference.strips[c].bands[b].envelope);
+    }
+}
+
+TEST (Dolby361Test, ParameterLaws)
+{
+    Dolby361 d;
+    struct Case { float percent, inDb, makeupDb; };
+    const Case cases[] = { { 0.0f, -24.0f, 18.0f }, { 40.0f, -14.4f, 10.0f }, { 100.0f, 0.0f, -2.0f } };
+
+    for (const auto& c : cases)
+    {
+        d.setParameter (Dolby361::compressionIndex, false, c.percent);
+        EXPECT_NEAR (20.0f * std::log10 (d.getInputGain()), c.inDb, 1e-4f) << c.percent;
+        EXPECT_NEAR (20.0f * std::log10 (d.getMakeupGain()), c.makeupDb, 1e-4f) << c.percent;
+    }
+    EXPECT_TRUE (withinUlps (d.getMakeupGain(), 0.7943282f, 2));
+
+    EXPECT_EQ (d.setParameter (Dolby361::dryIndex, false, 140.0f), 1.0f);
+    EXPECT_EQ (d.dry.target, 1.0f);
+    EXPECT_EQ (d.setParameter (Dolby361::vocalModIndex, false, 0.5f), 0.5f);
+    EXPECT_EQ (d.getVocalMod(), 1);
+    EXPECT_EQ (d.strips[1].vocalMod, 1);
+    d.setParameter (Dolby361::vocalModIndex, false, 0.49f);
+    EXPECT_EQ (d.strips[0].vocalMod, 0);
+    EXPECT_EQ (d.setParameter (Dolby361::levelIndex, true, -6.0f), 0.3f);
+    EXPECT_EQ (d.level.target, 1.0f) << "dontApply only converts";
+    EXPECT_EQ (d.setParameter (7, false, 1.0f), -1.0f);
+    EXPECT_EQ (d.setParameterNormalised (Dolby361::wetIndex, true, 0.25f), 25.0f);
+    EXPECT_EQ (d.wet.target, 0.5f);
+    EXPECT_EQ (d.setParameterNormalised (-1, false, 0.25f), -1.0f);
+
+    EffectInfo info;
+    EXPECT_EQ (d.getInfo (info), 5);
+    EXPECT_STREQ (info.descriptors[3].name, "Wet");
+    EXPECT_EQ (info.latency, 0);
+}
+
+TEST (Dolby361Test, WetZeroLeavesTheScaledDryInput)
+{
+    Dolby361 d;
+    d.prepare (2, 2, 44100.0f);
+    d.setParameter (Dolby361::wetIndex, false, 0.0f);
+    d.setParameter (Dolby361::dryIndex, false, 80.0f);
+    d.setParameter (Dolby361::levelIndex, false, 6.0f);
+    ChannelBlock inputs[2], out[2];
+
+    for (int block = 0; block < 400; ++block)
+    {
+        makeInput (inputs, block);
+        d.process (out, inputs);
+    }
+    ASSERT_EQ (d.wet.current, 0.0f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            EXPECT_EQ (out[c].samples[i], inputs[c].samples[i] * (d.dry.current * d.level.current));
+}
+
+TEST (Dolby361Test, StripGainsQuietBandsAndBoundsLoudOnes)
+{
+    DolbyChannelStrip strip;
+    strip.prepare (44100.0f);
+    ChannelBlock in, out;
+
+    // Silence stays silent with the envelopes at rest.
+    fillBlock (in.data(), 0);
+    strip.process (out.data(), in.data());
+    for (float y : out.samples)
+        EXPECT_EQ (y, 0.0f);
+
+    // A quiet 1 kHz tone is raised by about 20 dB (gain 10 in every band).
+    float peakIn = 0.0f, peakOut = 0.0f;
+    for (int block = 0; block < 200; ++block)
+    {
+        for (int i = 0; i < blockSize; ++i)
+            in.samples[i] = 1e-5f * std::sin (2.0f * 3.14159265f * 1000.0f * static_cast<float> (block * blockSize + i) / 44100.0f);
+        strip.process (out.data(), in.data());
+        if (block > 100)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                peakIn = std::max (peakIn, std::abs (in.samples[i]));
+                peakOut = std::max (peakOut, std::abs (out.samples[i]));
+            }
+    }
+    EXPECT_GT (peakOut / peakIn, 9.8f);
+    EXPECT_LT (peakOut / peakIn, 10.4f);
+
+    // Loud noise: no band leaves its clipper above 0.5 and the sum stays within 1.
+    for (int block = 0; block < 200; ++block)
+    {
+        fillBlock (in.data(), 2);
+        multiplyBlock (in.data(), 20.0f);
+        strip.process (out.data(), in.data());
+        for (float y : out.samples)
+            ASSERT_LE (std::abs (y), 1.0f);
+    }
+}
+
+TEST (Dolby361Test, VocalModDropsALowTone)
+{
+    std::vector<float> outputs[2];
+    for (int vocal : { 0, 1 })
+    {
+        DolbyChannelStrip strip;
+        strip.prepare (44100.0f);
+        strip.vocalMod = vocal;
+        ChannelBlock in, out;
+        for (int block = 0; block < 300; ++block)
+        {
+            for (int i = 0; i < blockSize; ++i)
+                in.samples[i] = 0.1f * std::sin (2.0f * 3.14159265f * 200.0f * static_cast<float> (block * blockSize + i) / 44100.0f);
+            strip.process (out.data(), in.data());
+            outputs[vocal].insert (outputs[vocal].end(), out.samples, out.samples + blockSize);
+        }
+    }
+    EXPECT_GT (rms (outputs[0], 4800), 0.05f);
+    EXPECT_LT (rms (outputs[1], 4800), 0.1f * rms (outputs[0], 4800));
+}
+
+TEST (Dolby361Test, PrepareStoresChannelCounts)
+{
+    Dolby361 d;
+    d.prepare (2, 0, 44100.0f);
+    EXPECT_EQ (d.getNumOutputs(), 2);
+
+    d.prepare (2, 1, 44100.0f);
+    ChannelBlock inputs[2], out[2];
+    makeInput (inputs, 10);
+    fillBlock (out[1].data(), 1);
+    d.process (out, inputs);
+    for (float y : out[1].samples)
+        EXPECT_EQ (y, 1.0f) << "channel 1 untouched";
+}
+
+TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
+{
+    for (int channels : { 1, 2 })
+    {
+        DBX180A model, reference;
+        for (auto* d : { &model, &reference })
+        {
+            d->prepare (2, channels, 44100.0f);
+            d->setParameter (DBX180A::compressionIndex, false, 65.0f);
+            d->setParameter (DBX180A::wetIndex, false, 90.0f);
+        }
+
+        ChannelBlock inputs[2], out[2], expected[2];
+        for (int block = 0; block < 600; ++block)
+        {
+            if (block == 400)
+                for (auto* d : { &model, &reference })
+                    d->setActive (0);
+            if (block == 450)
+                for (auto* d : { &model, &reference })
+                    d->setActive (1);
+
+            makeInput (inputs, block);
+            for (int c = 0; c < 2; ++c)
+            {
+                fillBlock (out[c].data(), 0);
+                fillBlock (expected[c].data(), 0);
+            }
+            model.process (out, inputs);
+            referenceDbx (reference, expected, inputs, channels);
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << channels << " " << block << " " << c << " " << i;
+            ASSERT_EQ (model.meter.getOutput(), reference.meter.getOutput()) << block;
+        }
+    }
+}
+
+TEST (DBX180ATest, SilenceKeepsTheRestGainAndTheMeterAtItsFloor)
+{
+    DBX180A d;
+    EXPECT_EQ (d.strips[0].gain, 12.182494f);
+    EXPECT_EQ (d.strips[1].envelope, -5.0f);
+    EXPECT_TRUE (withinUlps (std::exp (2.5f), 12.182494f, 1));
+
+    d.prepare (2, 2, 44100.0f);
+    ChannelBlock silence[2], out[2];
+    fillBlock (silence[0].data(), 0);
+    fillBlock (silence[1].data(), 0);
+    for (int block = 0; block < 3000; ++block)
+        d.process (out, silence);
+
+    for (const auto& strip : d.strips)
+    {
+        EXPECT_TRUE (withinUlps (strip.gain, 12.182494f, 1));
+        EXPECT_EQ (strip.envelope, -5.0f);
+    }
+    EXPECT_NEAR (d.meter.getOutput(), 1e-6f, 1e-9f);
+    EXPECT_EQ (d.getMeterDb (0), -10000.0f);
+}
+
+TEST (DBX180ATest, MeterReadingsInDb)
+{
+    struct Case { float output, db; };
+    const Case cases[] = { { 1e-4f, -80.0f }, { 2.0f, 6.0206f }, { 0.99e-4f, -10000.0f }, { 1e-6f, -10000.0f }, { 1.0f, 0.0f } };
+    DBX180A d;
+    for (const auto& c : cases)
+    {
+        d.meter.output = c.output;
+        EXPECT_NEAR (d.getMeterDb (3), c.db, 1e-3f) << c.output;
+    }
+}
+
+TEST (DBX180ATest, CompressionLaw)
+{
+    DBX180A d;
+    EXPECT_EQ (d.getInputGain(), 1.0f);
+    EXPECT_EQ (d.getOutputGain(), 1.0f);
+
+    struct Case { float percent, inDb, outDb; };
+    const Case cases[] = { { 0.0f, -16.0f, 9.0f }, { 50.0f, 0.0f, 0.0f }, { 100.0f, 16.0f, -9.0f } };
+    for (const auto& c : cases)
+    {
+        d.setParameter (DBX180A::compressionIndex, false, c.percent);
+        EXPECT_NEAR (20.0f * std::log10 (d.getInputGain()), c.inDb, 1e-4f);
+        EXPECT_NEAR (20.0f * std::log10 (d.getOutputGain()), c.outDb, 1e-4f);
+    }
+    d.setParameter (DBX180A::compressionIndex, false, 50.0f);
+    EXPECT_EQ (d.getInputGain(), 1.0f);
+    EXPECT_EQ (d.getOutputGain(), 1.0f);
+
+    EffectInfo info;
+    EXPECT_EQ (d.getInfo (info), 4);
+    EXPECT_STREQ (info.descriptors[2].name, "Compression");
+}
+
+TEST (DBX180ATest, InactiveLeavesOutputsAndDecaysTheMeter)
+{
+    DBX180A d;
+    d.prepare (2, 2, 44100.0f);
+    ChannelBlock inputs[2], out[2];
+    for (int block = 0; block < 100; ++block)
+    {
+        makeInput (inputs, 60 + block % 20);
+        d.process (out, inputs);
+    }
+
+    d.setActive (0);
+    d.setParameter (DBX180A::levelIndex, false, -15.0f);
+    const float envelope = d.meter.envelope;
+    const float level = d.level.current;
+    fillBlock (out[0].data(), 1);
+    fillBlock (out[1].data(), 1);
+    d.process (out, inputs);
+
+    for (int c = 0; c < 2; ++c)
+        for (float y : out[c].samples)
+            EXPECT_EQ (y, 1.0f);
+    float expected = envelope;
+    for (int i = 0; i < blockSize; ++i)
+        expected *= 1.0f - d.meter.releaseCoef;
+    EXPECT_EQ (d.meter.envelope, std::max (1e-6f, expected));
+    EXPECT_LT (d.level.current, level) << "gains keep gliding while inactive";
+}
+
+TEST (DBX180ATest, WetZeroGivesTheScaledDryInput)
+{
+    DBX180A d;
+    d.prepare (2, 2, 44100.0f);
+    d.setParameter (DBX180A::wetIndex, false, 0.0f);
+    ChannelBlock inputs[2], out[2];
+    float meterAt2000 = 0.0f;
+    for (int block = 0; block < 3000; ++block)
+    {
+        makeInput (inputs, block);
+        d.process (out, inputs);
+        if (block == 2000)
+            meterAt2000 = d.meter.getOutput();
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            EXPECT_FLOAT_EQ (out[c].samples[i], inputs[c].samples[i] * d.dry.current * d.level.current);
+    EXPECT_LT (d.meter.getOutput(), 0.5f * meterAt2000) << "the meter falls towards its floor";
+}
+
+TEST (DBX180ATest, PrepareRedesignsWithoutClearing)
+{
+    DBX180A d;
+    d.prepare (2, 2, 44100.0f);
+    ChannelBlock inputs[2], out[2];
+    for (int block = 0; block < 50; ++block)
+    {
+        makeInput (inputs, 60 + block);
+        d.process (out, inputs);
+    }
+
+    const DbxChannelStrip before = d.strips[0];
+    const float attackCoef = d.meter.attackCoef;
+    d.prepare (2, 2, 44100.5f);
+    EXPECT_EQ (d.meter.attackCoef, attackCoef);
+    EXPECT_EQ (d.strips[0].sideWeighting.y1, before.sideWeighting.y1);
+    EXPECT_EQ (d.strips[0].gain, before.gain);
+    EXPECT_EQ (d.strips[0].envelope, before.envelope);
+    EXPECT_NE (d.strips[0].sideWeighting.b0, before.sideWeighting.b0) << "filters follow the new rate";
+
+    d.prepare (2, 2, 96000.0f);
+    EXPECT_NE (d.meter.attackCoef, attackCoef);
+    EXPECT_EQ (d.strips[0].preEmphasis.x1, before.preEmphasis.x1);
+}
