@@ -66,6 +66,14 @@ TEST (PresetDatabase, WritableOpenAddsMissingColumnsAndReadOnlyOpenFails)
     EXPECT_EQ (manager.getBankVersionCode (0), 65801);
     EXPECT_TRUE (manager.isBankAllowed (0));
     EXPECT_EQ (joined (sql (file, "SELECT created_with_version_code, allow_condition FROM banks")), "65801|");
+    EXPECT_EQ (joined (sql (file, "SELECT sql FROM sqlite_master WHERE name = 'banks'")),
+               "CREATE TABLE banks(bankid INTEGER PRIMARY KEY,bankindex INTEGER NOT NULL,name VARCHAR(255) NOT NULL, "
+               "created_with_version_code INTEGER NOT NULL DEFAULT '65801', allow_condition TEXT NOT NULL DEFAULT '')");
+
+    // Migrated once: a second open finds both columns.
+    manager.close();
+    ASSERT_TRUE (readOnly.open (false, false));
+    EXPECT_EQ (readOnly.getBankVersionCode (0), 65801);
 }
 
 TEST (PresetDatabase, FixedSlotsAreRepairedOnAWritableOpenAndRefusedReadOnly)
@@ -249,30 +257,37 @@ TEST (PresetDatabase, DamagedFilesLeaveTheManagerClosed)
     EXPECT_FALSE (missing.exists());
 }
 
-TEST (PresetDatabase, AReadOnlyFileOpensReadOnlyOnly)
+juce::File createReadOnlyFile (const TempFolder& temp)
 {
-    TempFolder temp;
     const auto file = temp.file ("factory-presets.db");
-    ASSERT_TRUE (PresetManager::createDatabase (file));
+    EXPECT_TRUE (PresetManager::createDatabase (file));
     {
         PresetManager manager (productName, 0, file);
-        ASSERT_TRUE (manager.open (true, false));
-        ASSERT_TRUE (manager.insertBank (0, "Factory", {}, false));
+        EXPECT_TRUE (manager.open (true, false));
+        EXPECT_TRUE (manager.insertBank (0, "Factory", {}, false));
     }
-    ASSERT_TRUE (file.setReadOnly (true));
+    EXPECT_TRUE (file.setReadOnly (true));
+    return file;
+}
 
-    PresetManager readOnly (productName, 0, file);
+TEST (PresetDatabase, AReadOnlyFileOpensReadOnly)
+{
+    TempFolder temp;
+    PresetManager readOnly (productName, 0, createReadOnlyFile (temp));
     ASSERT_TRUE (readOnly.open (false, false));
     EXPECT_FALSE (readOnly.isWritable());
     EXPECT_EQ (describeBanks (readOnly), "Factory");
     EXPECT_FALSE (readOnly.insertBank (0, "x", {}, false));
     EXPECT_FALSE (readOnly.renameBank (0, "x", false));
-    readOnly.close();
+}
 
+TEST (PresetDatabase, AReadOnlyFileRefusesAWritableOpen)
+{
     if (geteuid() == 0)
-        GTEST_SKIP() << "root writes to read-only files";
+        GTEST_SKIP() << "root may write to read-only files";
 
-    PresetManager writable (productName, 0, file);
+    TempFolder temp;
+    PresetManager writable (productName, 0, createReadOnlyFile (temp));
     EXPECT_FALSE (writable.open (true, false));
     EXPECT_FALSE (writable.isOpen());
 }
