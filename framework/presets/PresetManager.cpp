@@ -1800,6 +1800,8 @@ PresetManager::BankDocument PresetManager::parseBankXml (std::unique_ptr<juce::X
     if (document.productName != productName)
         return document;
 
+    const auto slotLimit = static_cast<juce::int64> (bank->getNumChildElements()) + maxEmptySlotsOfBankDocument;
+
     while (auto* child = bank->getChildByName ("preset"))
     {
         std::unique_ptr<juce::XmlElement> preset (child);
@@ -1812,7 +1814,7 @@ PresetManager::BankDocument PresetManager::parseBankXml (std::unique_ptr<juce::X
 
         // A slot that far out is no bank this program wrote; filling the gap
         // would write millions of rows.
-        if (slotsPerBank <= 0 && index > maxFreeSlotIndex)
+        if (slotsPerBank <= 0 && index >= slotLimit)
             return {};
 
         // Damaged content makes the whole bank suspect: refuse it rather

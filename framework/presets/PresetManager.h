@@ -30,10 +30,11 @@ public:
     /** Version code of banks made by this program (1.1.9). */
     static constexpr int currentVersionCode = 65801;
 
-    /** Free slots: the largest slot index a bank document may carry. A bigger
-        one would make the import fill millions of empty rows.
+    /** Free slots: how many empty slots a bank document may ask for beyond
+        its presets. Without a bound one huge slot index would make the import
+        fill millions of empty rows.
     */
-    static constexpr int maxFreeSlotIndex = 9999;
+    static constexpr int maxEmptySlotsOfBankDocument = 10000;
 
     struct BankRecord
     {

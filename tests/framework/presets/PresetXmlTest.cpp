@@ -269,9 +269,10 @@ TEST_F (PresetDocuments, UntrustedBanksAreRefusedWholeAndChangeNothing)
     EXPECT_EQ (messages.take(), "");
     EXPECT_EQ (joined (sql (target.getDatabaseFile(), "SELECT COUNT(1) FROM presets")), "0");
 
-    // The largest slot the limit admits still imports.
-    EXPECT_TRUE (target.importBank (-1, parse (bank ("product_name=\"Qor Sorvalen\"", "9999", content)), {}, false));
-    EXPECT_EQ (target.getNumPresets (1), 10000);
+    // Up to 10000 empty slots beyond its two presets a document may ask for.
+    EXPECT_FALSE (target.importBank (-1, parse (bank ("product_name=\"Qor Sorvalen\"", "10002", content)), {}, false));
+    EXPECT_TRUE (target.importBank (-1, parse (bank ("product_name=\"Qor Sorvalen\"", "10001", content)), {}, false));
+    EXPECT_EQ (target.getNumPresets (1), 10002);
 }
 
 TEST (FixedSlotDocuments, SlotsBeyondTheCountAreDropped)
