@@ -1,6 +1,7 @@
 #include "engine/dsp/DbxChannelStrip.h"
 
 #include "engine/dsp/ChannelBlock.h"
+#include "engine/dsp/Float4.h"
 #include "engine/dsp/TimeConstant.h"
 
 #include <cmath>
@@ -49,6 +50,76 @@ struct Compressor
     {
         s.gain = g;
         s.envelope = e;
+    }
+};
+
+/** Both channels' side chains in lanes 0 and 1 of one vector, branch-free;
+    the logarithm and the exponential stay the scalar library calls so every
+    lane keeps the scalar result.
+*/
+struct PairCompressor
+{
+    struct Section
+    {
+        Float4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+        Section (const Biquad& l, const Biquad& r) noexcept
+            : b0 { l.b0, r.b0, 0.0f, 0.0f }, b1 { l.b1, r.b1, 0.0f, 0.0f }, b2 { l.b2, r.b2, 0.0f, 0.0f },
+              a1 { l.a1, r.a1, 0.0f, 0.0f }, a2 { l.a2, r.a2, 0.0f, 0.0f },
+              x1 { l.x1, r.x1, 0.0f, 0.0f }, x2 { l.x2, r.x2, 0.0f, 0.0f },
+              y1 { l.y1, r.y1, 0.0f, 0.0f }, y2 { l.y2, r.y2, 0.0f, 0.0f }
+        {
+        }
+
+        Float4 step (Float4 x) noexcept
+        {
+            const Float4 y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+
+        void store (Biquad& f, int lane) const noexcept
+        {
+            f.x1 = x1[lane];
+            f.x2 = x2[lane];
+            f.y1 = y1[lane];
+            f.y2 = y2[lane];
+        }
+    };
+
+    Section highPass, weighting;
+    Float4 g, e, attack, release;
+
+    PairCompressor (const DbxChannelStrip& l, const DbxChannelStrip& r) noexcept
+        : highPass (l.sideHighPass, r.sideHighPass), weighting (l.sideWeighting, r.sideWeighting),
+          g { l.gain, r.gain, 0.0f, 0.0f }, e { l.envelope, r.envelope, 0.0f, 0.0f },
+          attack { l.attack, r.attack, 0.0f, 0.0f }, release { l.release, r.release, 0.0f, 0.0f }
+    {
+    }
+
+    Float4 process (Float4 x) noexcept
+    {
+        const Float4 y = g * x;
+        const Float4 s = weighting.step (highPass.step (y));
+        const Float4 power = s * s + 1e-7f;
+        const Float4 level { std::log (power[0]), std::log (power[1]), 0.0f, 0.0f };
+        const Float4 L = max4 (broadcast4 (-5.0f), level);
+        const Float4 d = L - e;
+        e = L > e ? e + d * d * attack : e + d * release;
+        const Float4 exponent = -0.5f * e;
+        g = Float4 { std::exp (exponent[0]), std::exp (exponent[1]), 0.0f, 0.0f };
+        return y;
+    }
+
+    void store (DbxChannelStrip& s, int lane) const noexcept
+    {
+        highPass.store (s.sideHighPass, lane);
+        weighting.store (s.sideWeighting, lane);
+        s.gain = g[lane];
+        s.envelope = e[lane];
     }
 };
 } // namespace
@@ -112,17 +183,17 @@ void DbxChannelStrip::processPair (DbxChannelStrip& left, DbxChannelStrip& right
     left.filterInput (outLeft, inLeft, inputGain);
     right.filterInput (outRight, inRight, inputGain);
 
-    Compressor l (left);
-    Compressor r (right);
+    PairCompressor pair (left, right);
 
     for (int i = 0; i < blockSize; ++i)
     {
-        outLeft[i] = l.process (outLeft[i]);
-        outRight[i] = r.process (outRight[i]);
+        const Float4 y = pair.process (Float4 { outLeft[i], outRight[i], 0.0f, 0.0f });
+        outLeft[i] = y[0];
+        outRight[i] = y[1];
     }
 
-    l.store (left);
-    r.store (right);
+    pair.store (left, 0);
+    pair.store (right, 1);
     multiplyBlock (outLeft, 0.08f * outputGain);
     multiplyBlock (outRight, 0.08f * outputGain);
 }

@@ -80,21 +80,20 @@ struct StripKernel
 
     void finish() noexcept
     {
-        for (int i = 0; i < blockSize; ++i)
-            bands[i] = Clipper::processQuadratic (bandClip, bands[i]);
+        const bool vocal = strip.vocalMod.load (std::memory_order_relaxed) != 0;
 
-        if (strip.vocalMod.load (std::memory_order_relaxed) != 0)
+        // Four samples at a time: clip the bands, turn sample vectors into
+        // band vectors and sum them in the written order.
+        for (int i = 0; i < blockSize; i += 4)
         {
-            for (int i = 0; i < blockSize; ++i)
-                out[i] = bands[i][highLane] + bands[i][veryHighLane];
-        }
-        else
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const Float4 v = bands[i];
-                out[i] = v[residualLane] + v[lowLane] + v[highLane] + v[veryHighLane];
-            }
+            Float4 s0 = Clipper::processQuadratic (bandClip, bands[i]);
+            Float4 s1 = Clipper::processQuadratic (bandClip, bands[i + 1]);
+            Float4 s2 = Clipper::processQuadratic (bandClip, bands[i + 2]);
+            Float4 s3 = Clipper::processQuadratic (bandClip, bands[i + 3]);
+            transpose4 (s0, s1, s2, s3);   // now low, residual, high, very high
+
+            const Float4 sum = vocal ? s2 + s3 : s1 + s0 + s2 + s3;
+            store4 (out + i, sum);
         }
 
         strip.finalClipper.process (out, blockSize);

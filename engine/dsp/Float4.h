@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <xmmintrin.h>
 
 // Four-lane single-precision vectors (GCC vector extensions, SSE2 on x86-64).
 // Lane arithmetic is the IEEE arithmetic of the scalar code, so a kernel that
@@ -20,7 +21,21 @@ inline Float4 load4 (const float* p) noexcept
 
 inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
 
-/** std::max (lo, x) lane by lane: x where lo < x, else lo. */
-inline Float4 max4 (Float4 lo, Float4 x) noexcept { return lo < x ? x : lo; }
+/** std::max (lo, x) lane by lane: x where lo < x, else lo (also for NaN x),
+    which is exactly what maxps (x, lo) computes.
+*/
+inline Float4 max4 (Float4 lo, Float4 x) noexcept { return _mm_max_ps (x, lo); }
 
-inline Float4 abs4 (Float4 x) noexcept { return x < 0.0f ? -x : x; }
+/** |x| by clearing the sign bit. */
+inline Float4 abs4 (Float4 x) noexcept { return _mm_andnot_ps (broadcast4 (-0.0f), x); }
+
+/** Rows become columns: r[k][i] = old r[i][k]. */
+inline void transpose4 (Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
+{
+    __m128 a = r0, b = r1, c = r2, d = r3;
+    _MM_TRANSPOSE4_PS (a, b, c, d);
+    r0 = a;
+    r1 = b;
+    r2 = c;
+    r3 = d;
+}
