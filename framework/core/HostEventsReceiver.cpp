@@ -90,6 +90,9 @@ void HostEventsReceiver::postEvent (HostEvent& event)
 
 bool HostEventsReceiver::postMidi (juce::MidiBuffer& blockMidi)
 {
+    if (blockMidi.isEmpty())
+        return false;
+
     auto* slot = claimMidiSlot();
 
     if (slot == nullptr)

@@ -94,7 +94,8 @@ public:
     /** Queues a claimed slot and arranges its delivery. */
     void postEvent (HostEvent& event);
 
-    /** Audio thread: swaps the block's MIDI into a slot and posts it; false (MIDI left in place) when all are busy. */
+    /** Audio thread: swaps the block's MIDI into a slot and posts it; false (MIDI left in place) when it is
+        empty or all slots are busy. */
     bool postMidi (juce::MidiBuffer& blockMidi);
 
     /** Any host thread: copies a state blob into a slot and posts it; false when empty or all slots are busy. */
