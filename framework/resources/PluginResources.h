@@ -1,0 +1,113 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace zt
+{
+class PluginCatalog;
+class PreferencesSet;
+class PresetManager;
+class StuffRepository;
+
+/** What all plug-in cores of the process share: the folders, the resource
+    repository, the preferences, the effect catalog and the factory and user
+    preset databases.
+
+    The first core builds it through the product's createPluginResources and
+    the last one deletes it. initialise() builds the parts in a fixed order and
+    stops at the first failure, leaving its message as the last initialisation
+    error; the resources count as initialised only once every step has run.
+
+    Built, initialised and deleted on the message thread while no audio runs
+    through a core; read without locks in between.
+*/
+class PluginResources
+{
+public:
+    /** The program's version; the installation must carry the same. */
+    static constexpr const char* programVersion = "1.1.9";
+
+    struct Settings
+    {
+        Settings();
+
+        Settings& withPresetSlotsPerBank (int slots)      { presetSlotsPerBank = slots; return *this; }
+        Settings& withRestoreUserDatabase (bool restore)  { restoreUserDatabase = restore; return *this; }
+
+        /** The user folder is baseFolder/maker/product. */
+        juce::File baseFolder;
+        juce::String maker { "Zanterel" };
+        juce::String product { "Qor Sorvalen" };
+        bool useSharedFolder = false;
+        juce::int32 presetSlotsPerBank = 128;
+        bool restoreUserDatabase = false;
+        bool checkInstallation = true;
+        juce::String factoryDatabaseName { "factory-presets.db" };
+        juce::String userDatabaseName { "presets.db" };
+    };
+
+    /** Becomes the instance when there is none. */
+    explicit PluginResources (const Settings& settings);
+    virtual ~PluginResources();
+
+    static PluginResources* getInstance() noexcept;
+    static juce::String& lastInitialisationError();
+
+    /** False at once when already initialised; else runs every step and
+        answers whether the resources are now initialised. */
+    bool initialise();
+    bool isInitialised() const noexcept { return initialised; }
+
+    const Settings& getSettings() const noexcept { return settings; }
+
+    juce::File getUserFolder() const;
+    /** An empty path unless the settings ask for the shared folder. */
+    juce::File getSharedFolder() const;
+    juce::File getSystemFolder() const;
+
+    StuffRepository* getStuffRepository() const noexcept  { return repository.get(); }
+    PluginCatalog* getCatalog() const noexcept            { return catalog.get(); }
+    PreferencesSet* getPreferences() const noexcept       { return preferences.get(); }
+    PresetManager* getUserPresetManager() const noexcept  { return userPresetManager.get(); }
+    PresetManager* getFactoryPresetManager() const noexcept { return factoryPresetManager.get(); }
+
+    // Preference ids of the framework.
+    static constexpr int confirmOverwritingPresetId = 0x1000000;
+    static constexpr int confirmLosingChangesId = 0x1000001;
+    static constexpr int lastDialogDirectoryId = 0x1000002;
+    static constexpr int showTooltipsId = 0x1000003;
+
+    /** How many times an empty or missing user database is copied from the factory one. */
+    static constexpr int maxRestoreAttempts = 5;
+
+protected:
+    /** Loads the product's archive; sets the last initialisation error itself on failure. */
+    virtual bool loadResources (StuffRepository& repository);
+    virtual void resourcesLoaded (StuffRepository& repository);
+    virtual void createLookAndFeel (StuffRepository& repository);
+    virtual void addPreferences (PreferencesSet& preferences);
+    virtual std::unique_ptr<PluginCatalog> createCatalog();
+    virtual bool finalCheck();
+
+private:
+    void moveLegacyUserFolder() const;
+    bool checkInstallationInfo() const;
+    void restoreUserDatabaseIfNeeded (const juce::File& userFile, const juce::File& factoryFile) const;
+    void openPresetDatabases();
+
+    const Settings settings;
+    bool initialised = false;
+
+    // Declared in reverse order of deletion.
+    std::unique_ptr<StuffRepository> repository;
+    std::unique_ptr<PluginCatalog> catalog;
+    std::unique_ptr<PreferencesSet> preferences;
+    std::unique_ptr<PresetManager> userPresetManager;
+    std::unique_ptr<PresetManager> factoryPresetManager;
+
+    JUCE_DECLARE_NON_COPYABLE (PluginResources)
+};
+
+} // namespace zt
