@@ -59,6 +59,9 @@ void Clipper::setup (int newType, float a, float b, float c, float d) noexcept
         default:
             break;
     }
+
+    const Clipper* const lanes[4] = { this, this, this, this };
+    uniformLanes = makeQuadraticLanes (lanes);
 }
 
 float Clipper::processSample (float x) const noexcept
@@ -111,13 +114,8 @@ void Clipper::process (float* samples, int count) const noexcept
     int i = 0;
 
     if (type == 1)
-    {
-        const Clipper* const lanes[4] = { this, this, this, this };
-        const QuadraticLanes q = makeQuadraticLanes (lanes);
-
         for (; i + 4 <= count; i += 4)
-            store4 (samples + i, processQuadratic (q, load4 (samples + i)));
-    }
+            store4 (samples + i, processQuadratic (uniformLanes, load4 (samples + i)));
 
     for (; i < count; ++i)
         samples[i] = processSample (samples[i]);

@@ -58,4 +58,5 @@ public:
 private:
     int type = 0;
     Side upper, lower;
+    QuadraticLanes uniformLanes {};   // this clipper's type-1 curve in every lane
 };

@@ -22,7 +22,6 @@ struct StripKernel
     Float4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
     Float4 envelope, attack, release;
-    Clipper::QuadraticLanes bandClip;
 
     StripKernel (DolbyChannelStrip& s, float* o, const float* i) noexcept
         : strip (s), out (o), in (i)
@@ -44,9 +43,6 @@ struct StripKernel
         envelope = Float4 { b[0].envelope, b[1].envelope, b[2].envelope, b[3].envelope };
         attack = Float4 { b[0].attack, b[1].attack, b[2].attack, b[3].attack };
         release = Float4 { b[0].release, b[1].release, b[2].release, b[3].release };
-
-        const Clipper* const clippers[4] = { &b[0].clipper, &b[1].clipper, &b[2].clipper, &b[3].clipper };
-        bandClip = Clipper::makeQuadraticLanes (clippers);
     }
 
     // L, H and V of one sample, with R = x - L - H in its lane.
@@ -86,10 +82,10 @@ struct StripKernel
         // band vectors and sum them in the written order.
         for (int i = 0; i < blockSize; i += 4)
         {
-            Float4 s0 = Clipper::processQuadratic (bandClip, bands[i]);
-            Float4 s1 = Clipper::processQuadratic (bandClip, bands[i + 1]);
-            Float4 s2 = Clipper::processQuadratic (bandClip, bands[i + 2]);
-            Float4 s3 = Clipper::processQuadratic (bandClip, bands[i + 3]);
+            Float4 s0 = Clipper::processQuadratic (strip.bandClipLanes, bands[i]);
+            Float4 s1 = Clipper::processQuadratic (strip.bandClipLanes, bands[i + 1]);
+            Float4 s2 = Clipper::processQuadratic (strip.bandClipLanes, bands[i + 2]);
+            Float4 s3 = Clipper::processQuadratic (strip.bandClipLanes, bands[i + 3]);
             transpose4 (s0, s1, s2, s3);   // now low, residual, high, very high
 
             const Float4 sum = vocal ? s2 + s3 : s1 + s0 + s2 + s3;
@@ -124,6 +120,9 @@ DolbyChannelStrip::DolbyChannelStrip() noexcept
     }
 
     finalClipper.setup (1, 1.0f, -1.0f, 0.7f, -0.7f);
+
+    const Clipper* const clippers[numBands] = { &bands[0].clipper, &bands[1].clipper, &bands[2].clipper, &bands[3].clipper };
+    bandClipLanes = Clipper::makeQuadraticLanes (clippers);
 }
 
 void DolbyChannelStrip::prepare (float sampleRate) noexcept
