@@ -1,0 +1,202 @@
+#include "framework/standalone/PluginStandaloneWindow.h"
+
+#include "framework/core/FailedAudioProcessor.h"
+#include "framework/resources/PluginResources.h"
+
+namespace zt
+{
+
+namespace
+{
+    constexpr auto settingsFileName = "standalone.xml";
+    constexpr auto audioSetupKey = "audioSetup";
+    constexpr auto filterStateKey = "filterState";
+    constexpr auto windowXKey = "windowX";
+    constexpr auto windowYKey = "windowY";
+    constexpr auto windowMaximisedKey = "windowMaximised";
+}
+
+PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour)
+    : PluginStandaloneWindow (title, backgroundColour, [] { return createPluginFilter(); })
+{
+}
+
+PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour,
+                                                const ProcessorFactory& createProcessor)
+    : juce::DocumentWindow (title, backgroundColour,
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
+      dialogBackgroundColour (backgroundColour)
+{
+    setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+    setUsingNativeTitleBar (true);
+
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor.reset (createProcessor != nullptr ? createProcessor() : nullptr);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    if (processor == nullptr)
+        juce::JUCEApplicationBase::quit();
+
+    openSettings();
+
+    // Without a processor the window still runs its device so that the
+    // shutdown keeps the device setup; nothing below touches the processor.
+    if (processor != nullptr)
+        processor->setPlayConfigDetails (2, 2, 44100.0, 512);
+
+    deviceManager = std::make_unique<juce::AudioDeviceManager>();
+    deviceManager->addAudioCallback (&player);
+    deviceManager->addMidiInputDeviceCallback ({}, &player);
+    player.setProcessor (processor.get());
+
+    const auto numInputs = processor != nullptr ? processor->getChannelCountOfBus (true, 0) : 0;
+    const auto numOutputs = processor != nullptr ? processor->getChannelCountOfBus (false, 0) : 0;
+    const auto savedAudioSetup = settings->getXmlValue (audioSetupKey);
+
+    // The error text is not shown: a device that cannot be opened leaves the
+    // window running without audio, and the user can pick another device.
+    deviceManager->initialise (numInputs, numOutputs, savedAudioSetup.get(), true, {}, nullptr);
+
+    if (processor != nullptr)
+    {
+        restoreProcessorState();
+
+        if (auto* editor = processor->createEditorIfNeeded())
+            setContentOwned (editor, true);
+    }
+
+    restoreWindowPosition();
+}
+
+PluginStandaloneWindow::~PluginStandaloneWindow()
+{
+    storeSettingsAndClose();
+}
+
+void PluginStandaloneWindow::closeButtonPressed()
+{
+    juce::JUCEApplicationBase::quit();
+}
+
+juce::File PluginStandaloneWindow::getSettingsFile()
+{
+    const PluginResources::Settings defaults;
+    const auto* resources = PluginResources::getInstance();
+    const auto& folders = resources != nullptr && resources->isInitialised() ? resources->getSettings() : defaults;
+    return folders.baseFolder.getChildFile (folders.maker).getChildFile (folders.product).getChildFile (settingsFileName);
+}
+
+juce::Rectangle<int> PluginStandaloneWindow::constrainToUserAreas (juce::Rectangle<int> bounds,
+                                                                   const juce::Array<juce::Rectangle<int>>& userAreas)
+{
+    // A window is never smaller than nothing.
+    bounds.setSize (juce::jmax (0, bounds.getWidth()), juce::jmax (0, bounds.getHeight()));
+
+    juce::RectangleList<int> allUserAreas;
+
+    for (const auto& userArea : userAreas)
+        allUserAreas.add (userArea);
+
+    if (allUserAreas.containsRectangle (bounds))
+        return bounds;
+
+    const auto area = allUserAreas.getBounds();
+    const auto width = bounds.getWidth();
+    const auto height = bounds.getHeight();
+
+    const auto x = bounds.getX() < area.getX() ? area.getX()
+                                                : juce::jmin (bounds.getX(), area.getX() + juce::jmax (0, area.getWidth() - width));
+    const auto y = bounds.getY() < area.getY() ? area.getY()
+                                                : juce::jmin (bounds.getY(), area.getY() + juce::jmax (0, area.getHeight() - height));
+
+    return { x, y, width, height };
+}
+
+void PluginStandaloneWindow::openSettings()
+{
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    settings = std::make_unique<juce::PropertiesFile> (getSettingsFile(), options);
+}
+
+void PluginStandaloneWindow::restoreProcessorState()
+{
+    juce::MemoryBlock state;
+
+    if (state.fromBase64Encoding (settings->getValue (filterStateKey)) && state.getSize() > 0)
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+void PluginStandaloneWindow::restoreWindowPosition()
+{
+    if (! (settings->containsKey (windowXKey) && settings->containsKey (windowYKey)))
+    {
+        centreWithSize (getWidth(), getHeight());
+        return;
+    }
+
+    const juce::Rectangle<int> saved (settings->getIntValue (windowXKey, 0), settings->getIntValue (windowYKey, 0),
+                                      getWidth(), getHeight());
+
+    juce::Array<juce::Rectangle<int>> userAreas;
+
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        userAreas.add (display.userArea);
+
+    setBoundsConstrained (constrainToUserAreas (saved, userAreas));
+}
+
+void PluginStandaloneWindow::storeSettingsAndClose()
+{
+    if (settings != nullptr)
+    {
+        const auto fullScreen = isFullScreen();
+        settings->setValue (windowMaximisedKey, fullScreen);
+
+        if (! fullScreen)
+        {
+            settings->setValue (windowXKey, getX());
+            settings->setValue (windowYKey, getY());
+        }
+
+        if (deviceManager != nullptr)
+            settings->setValue (audioSetupKey, deviceManager->createStateXml().get());
+    }
+
+    // Closing the device first: no audio callback runs while the state is
+    // taken and while the processor is deleted.
+    if (deviceManager != nullptr)
+    {
+        deviceManager->removeMidiInputDeviceCallback ({}, &player);
+        deviceManager->removeAudioCallback (&player);
+        deviceManager.reset();
+    }
+
+    // The failed-load processor gives no state; writing it would replace the
+    // last good state with nothing, and the next successful start would come
+    // up at the defaults.
+    if (settings != nullptr && processor != nullptr && dynamic_cast<FailedAudioProcessor*> (processor.get()) == nullptr)
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        settings->setValue (filterStateKey, state.toBase64Encoding());
+    }
+
+    player.setProcessor (nullptr);
+
+    if (processor != nullptr)
+    {
+        if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (getContentComponent()))
+        {
+            processor->editorBeingDeleted (editor);
+            clearContentComponent();
+        }
+
+        processor.reset();
+    }
+
+    settings.reset();
+}
+
+} // namespace zt

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <functional>
+#include <memory>
+
+namespace zt
+{
+
+/** The desktop window that hosts one processor the way a plug-in host would:
+    it owns the audio device, runs the processor in the device callback, shows
+    the processor's editor and keeps the window position, the device setup and
+    the processor's host state in "standalone.xml" between runs.
+*/
+class PluginStandaloneWindow : public juce::DocumentWindow
+{
+public:
+    /** Makes the processor to host; may return nothing. The caller owns it. */
+    using ProcessorFactory = std::function<juce::AudioProcessor*()>;
+
+    /** Hosts the product's processor from createPluginFilter. */
+    PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour);
+
+    /** Hosts the processor that the factory makes instead. */
+    PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour,
+                            const ProcessorFactory& createProcessor);
+
+    ~PluginStandaloneWindow() override;
+
+    void closeButtonPressed() override;
+
+    /** The settings file "standalone.xml" in the user folder: from the
+        resources singleton when it is initialised, else from the default
+        resources settings, so a failed start finds the same file.
+    */
+    static juce::File getSettingsFile();
+
+    /** Where a window of this size at this position goes: unchanged when it
+        lies entirely inside the union of the user areas, else its top-left
+        corner is moved inside their bounding rectangle (a window larger than
+        that rectangle is pinned to its left and top edges).
+    */
+    static juce::Rectangle<int> constrainToUserAreas (juce::Rectangle<int> bounds,
+                                                      const juce::Array<juce::Rectangle<int>>& userAreas);
+
+    juce::AudioProcessor* getProcessor() const noexcept { return processor.get(); }
+    juce::AudioDeviceManager* getDeviceManager() const noexcept { return deviceManager.get(); }
+
+    /** Background of the audio-settings dialog; callers may set it before opening it. */
+    juce::Colour dialogBackgroundColour;
+    bool dialogResizable = false;
+    int dialogWidth = 500;
+    int dialogHeight = 450;
+
+private:
+    void openSettings();
+    void restoreProcessorState();
+    void restoreWindowPosition();
+    void storeSettingsAndClose();
+
+    // Constructed first and destroyed last: the device manager and the
+    // processor both refer to it.
+    juce::AudioProcessorPlayer player { false };
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
+};
+
+} // namespace zt

@@ -1,0 +1,300 @@
+#include "framework/core/FailedAudioProcessor.h"
+#include "framework/resources/PlatformFolders.h"
+#include "framework/standalone/PluginStandaloneWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using Rect = juce::Rectangle<int>;
+
+/** A stereo processor whose host state is a byte string; it notes what the
+    window does to it.
+*/
+class StateProcessor : public juce::AudioProcessor
+{
+public:
+    StateProcessor()
+        : juce::AudioProcessor (BusesProperties()
+                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    {
+    }
+
+    const juce::String getName() const override { return "State"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    juce::AudioProcessorEditor* createEditor() override
+    {
+        struct Editor : juce::AudioProcessorEditor
+        {
+            explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (320, 240); }
+            void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+        };
+
+        return new Editor (*this);
+    }
+
+    void getStateInformation (juce::MemoryBlock& destData) override
+    {
+        if (onGetState != nullptr)
+            onGetState();
+
+        destData.append (state.toRawUTF8(), state.getNumBytesAsUTF8());
+    }
+
+    void setStateInformation (const void* data, int sizeInBytes) override
+    {
+        ++stateLoads;
+        state = juce::String::fromUTF8 (static_cast<const char*> (data), sizeInBytes);
+    }
+
+    juce::String state { "fresh state" };
+    int stateLoads = 0;
+    std::function<void()> onGetState;
+};
+
+juce::String base64Of (const juce::String& text)
+{
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()).toBase64Encoding();
+}
+
+juce::String textOfBase64 (const juce::String& encoded)
+{
+    juce::MemoryBlock block;
+    return block.fromBase64Encoding (encoded) ? block.toString() : juce::String ("<not base 64>");
+}
+
+class PluginStandaloneWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+        folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFile(), scratch.getFile());
+    }
+
+    juce::File settingsFile() const
+    {
+        return scratch.getFile().getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").getChildFile ("standalone.xml");
+    }
+
+    /** Opens "standalone.xml" as the window does. */
+    std::unique_ptr<juce::PropertiesFile> openSettings() const
+    {
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        settingsFile().getParentDirectory().createDirectory();
+        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+    }
+
+    void writeSettings (const juce::StringPairArray& values) const
+    {
+        auto settings = openSettings();
+
+        for (const auto& key : values.getAllKeys())
+            settings->setValue (key, values[key]);
+
+        ASSERT_TRUE (settings->save());
+    }
+
+    std::unique_ptr<zt::PluginStandaloneWindow> makeWindow (std::function<juce::AudioProcessor*()> factory)
+    {
+        return std::make_unique<zt::PluginStandaloneWindow> ("Qor Sorvalen", juce::Colour (0xffadd8e6), factory);
+    }
+
+    static Rect userArea()
+    {
+        return juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    }
+
+    juce::TemporaryFile scratch { "qs-standalone" };
+    std::unique_ptr<zt::PlatformFolders::ScopedOverride> folders;
+};
+} // namespace
+
+TEST (PluginStandaloneWindowPlacement, ConstrainsToTheDisplaysUserAreas)
+{
+    const juce::Array<Rect> single (Rect (0, 0, 1280, 800));
+    const juce::Array<Rect> sideBySide (Rect (0, 0, 1280, 800), Rect (1280, 0, 1920, 1080));
+    const juce::Array<Rect> offset (Rect (-1000, 100, 1000, 700), Rect (0, 0, 1280, 800));
+
+    struct Case
+    {
+        const char* what;
+        juce::Array<Rect> areas;
+        Rect saved, expected;
+    };
+
+    const Case cases[] = {
+        { "inside one display stays", single, { 100, 50, 400, 300 }, { 100, 50, 400, 300 } },
+        { "filling the display exactly stays", single, { 0, 0, 1280, 800 }, { 0, 0, 1280, 800 } },
+        { "off the right edge moves left", single, { 1100, 50, 400, 300 }, { 880, 50, 400, 300 } },
+        { "off the bottom edge moves up", single, { 100, 700, 400, 300 }, { 100, 500, 400, 300 } },
+        { "left of the displays goes to their left edge", single, { -50, 50, 400, 300 }, { 0, 50, 400, 300 } },
+        { "above the displays goes to their top edge", single, { 100, -20, 400, 300 }, { 100, 0, 400, 300 } },
+        { "far away goes to the far corner", single, { 5000, 5000, 400, 300 }, { 880, 500, 400, 300 } },
+        { "larger than the displays is pinned left and top", single, { 200, 100, 1500, 900 }, { 0, 0, 1500, 900 } },
+        { "across two displays stays", sideBySide, { 1000, 100, 600, 400 }, { 1000, 100, 600, 400 } },
+        { "on the second display stays", sideBySide, { 2000, 500, 600, 400 }, { 2000, 500, 600, 400 } },
+        // The union misses the strip below the first display: the corner
+        // moves inside the bounding rectangle only, so x and y stay.
+        { "in the gap under the smaller display stays in the bounding box", sideBySide,
+          { 100, 700, 400, 300 }, { 100, 700, 400, 300 } },
+        { "display at negative coordinates", offset, { -1200, 50, 400, 300 }, { -1000, 50, 400, 300 } },
+        { "negative size becomes empty", single, { 100, 50, -10, -20 }, { 100, 50, 0, 0 } },
+        { "no displays at all", {}, { 100, 50, 400, 300 }, { 0, 0, 400, 300 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zt::PluginStandaloneWindow::constrainToUserAreas (c.saved, c.areas), c.expected) << c.what;
+}
+
+TEST_F (PluginStandaloneWindowTest, FirstStartCentresTheWindowAndShutdownWritesEveryKey)
+{
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+
+    ASSERT_EQ (window->getProcessor(), processor);
+    EXPECT_EQ (processor->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor->getSampleRate(), 44100.0);
+    EXPECT_EQ (processor->getBlockSize(), 512);
+    EXPECT_EQ (processor->wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+    EXPECT_EQ (processor->stateLoads, 0);
+    EXPECT_NE (dynamic_cast<juce::AudioProcessorEditor*> (window->getContentComponent()), nullptr);
+    EXPECT_EQ (window->getName(), "Qor Sorvalen");
+
+    const auto centre = window->getBounds().getCentre();
+    EXPECT_LE (std::abs (centre.x - userArea().getCentreX()), 1);
+
+    processor->state = "state at quit";
+    const auto position = window->getPosition();
+    window.reset();
+
+    auto settings = openSettings();
+    EXPECT_EQ (settings->getIntValue ("windowX", -1), position.x);
+    EXPECT_EQ (settings->getIntValue ("windowY", -1), position.y);
+    EXPECT_TRUE (settings->containsKey ("windowMaximised"));
+    EXPECT_FALSE (settings->getBoolValue ("windowMaximised", true));
+    EXPECT_TRUE (settings->containsKey ("audioSetup"));
+    EXPECT_EQ (textOfBase64 (settings->getValue ("filterState")), "state at quit");
+}
+
+TEST_F (PluginStandaloneWindowTest, NextStartRestoresTheStateAndAClampedPosition)
+{
+    writeSettings ({});
+    {
+        auto settings = openSettings();
+        settings->setValue ("filterState", base64Of ("saved state"));
+        settings->setValue ("windowX", 3000);
+        settings->setValue ("windowY", 40);
+        ASSERT_TRUE (settings->save());
+    }
+
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+
+    EXPECT_EQ (processor->stateLoads, 1);
+    EXPECT_EQ (processor->state, "saved state");
+    EXPECT_EQ (window->getX(), userArea().getRight() - window->getWidth());
+    EXPECT_EQ (window->getY(), 40);
+
+    window.reset();
+    EXPECT_EQ (textOfBase64 (openSettings()->getValue ("filterState")), "saved state");
+}
+
+TEST_F (PluginStandaloneWindowTest, StateThatDoesNotDecodeOrIsEmptyIsIgnored)
+{
+    for (const auto* stored : { "not base 64 at all", "0.", "" })
+    {
+        {
+            auto settings = openSettings();
+            settings->setValue ("filterState", stored);
+            ASSERT_TRUE (settings->save());
+        }
+
+        StateProcessor* processor = nullptr;
+        auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+        EXPECT_EQ (processor->stateLoads, 0) << stored;
+    }
+}
+
+TEST_F (PluginStandaloneWindowTest, TheDeviceIsClosedBeforeTheStateIsTakenAndTheEditorAfter)
+{
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+    ASSERT_NE (window->getDeviceManager(), nullptr);
+
+    int calls = 0;
+    bool deviceGone = false, editorAlive = false;
+    processor->onGetState = [&, closing = window.get()]
+    {
+        ++calls;
+        deviceGone = closing->getDeviceManager() == nullptr;
+        editorAlive = processor->getActiveEditor() != nullptr;
+    };
+
+    window.reset();
+    EXPECT_EQ (calls, 1);
+    EXPECT_TRUE (deviceGone);
+    EXPECT_TRUE (editorAlive);
+}
+
+TEST_F (PluginStandaloneWindowTest, AFailedStartKeepsTheLastGoodState)
+{
+    {
+        auto settings = openSettings();
+        settings->setValue ("filterState", base64Of ("last good state"));
+        ASSERT_TRUE (settings->save());
+    }
+
+    auto window = makeWindow ([] { return new zt::FailedAudioProcessor (std::make_unique<StateProcessor>()); });
+    EXPECT_NE (window->getContentComponent(), nullptr);
+    window.reset();
+
+    auto settings = openSettings();
+    EXPECT_EQ (textOfBase64 (settings->getValue ("filterState")), "last good state");
+    EXPECT_TRUE (settings->containsKey ("windowX"));
+}
+
+TEST_F (PluginStandaloneWindowTest, NoProcessorAsksToQuitAndStillBuildsAndClosesTheWindow)
+{
+    // Quitting stops the message loop for good, so this runs in a process of its own.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            auto window = makeWindow ([] { return nullptr; });
+            const auto quitAsked = juce::MessageManager::getInstance()->hasStopMessageBeenSent();
+            const auto noContent = window->getContentComponent() == nullptr && window->getProcessor() == nullptr;
+            window.reset();
+
+            auto settings = openSettings();
+            const auto written = settings->containsKey ("windowX") && ! settings->containsKey ("filterState");
+            std::_Exit (quitAsked && noContent && written ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+// Until the product library defines the factory, the test program brings its own.
+juce::AudioProcessor* createPluginFilter()
+{
+    return new StateProcessor();
+}
