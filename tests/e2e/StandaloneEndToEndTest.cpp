@@ -1,0 +1,458 @@
+// Drives the built application as a user would: its own X display and JACK
+// server, a user folder of its own, a signal through its JACK ports, SIGINT to
+// quit. The output is compared with the engine run offline on the same signal.
+#include "engine/dsp/QorSorvalen.h"
+#include "engine/dsp/TPublicEffect.h"
+#include "tests/e2e/JackLoopClient.h"
+#include "tests/e2e/ScopedProcess.h"
+#include "tests/e2e/XDisplayProbe.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+
+namespace
+{
+constexpr auto applicationTitle = "Qor Sorvalen";
+constexpr auto applicationJackClient = "JUCEJack";
+constexpr double sampleRate = 44100.0;
+constexpr int jackBlockSize = 512;
+constexpr int startTimeoutMs = 30000;
+constexpr int quitTimeoutMs = 20000;
+
+const juce::StringArray parameterIds { "power", "model", "dry", "wet", "vocal_mod", "compression", "level" };
+
+juce::File makeScratchFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("qs-e2e-" + juce::String (getpid()) + "-", "", false);
+    folder.createDirectory();
+    return folder;
+}
+
+/** An Xvfb server on a free display number, which it reports itself. */
+struct VirtualDisplay
+{
+    std::unique_ptr<ScopedProcess> server;
+    juce::String name;
+
+    bool start (const juce::File& logFolder)
+    {
+        int fds[2];
+
+        if (pipe (fds) != 0)
+            return false;
+
+        server = std::make_unique<ScopedProcess> (
+            juce::StringArray { "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset" },
+            juce::StringArray {}, logFolder.getChildFile ("xvfb.log"), fds[1]);
+        close (fds[1]);
+
+        juce::String number;
+        pollfd descriptor { fds[0], POLLIN, 0 };
+
+        while (! number.endsWithChar ('\n') && poll (&descriptor, 1, 10000) > 0)
+        {
+            char c = 0;
+
+            if (read (fds[0], &c, 1) != 1)
+                break;
+
+            number += juce::String::charToString (c);
+        }
+
+        close (fds[0]);
+        name = ":" + number.trim();
+        return number.trim().containsOnly ("0123456789") && number.trim().isNotEmpty();
+    }
+};
+
+/** The engine as the product's default setup runs it, on the same signal. */
+juce::AudioBuffer<float> renderWithEngine (const juce::AudioBuffer<float>& input, int model)
+{
+    TPublicEffect engine (createQorSorvalen());
+    engine.prepare (2, 2, static_cast<float> (sampleRate));
+    engine.reset();
+
+    // The catalog's defaults, pushed in catalog order.
+    engine.setParameter (QorSorvalen::modelIndex, false, static_cast<float> (model));
+    engine.setParameter (QorSorvalen::dryIndex, false, 100.0f);
+    engine.setParameter (QorSorvalen::wetIndex, false, 50.0f);
+    engine.setParameter (QorSorvalen::vocalModIndex, false, 0.0f);
+    engine.setParameter (QorSorvalen::compressionIndex, false, 40.0f);
+    engine.setParameter (QorSorvalen::levelIndex, false, 0.0f);
+    engine.setActive (1);
+
+    juce::AudioBuffer<float> silence (2, jackBlockSize), scratch (2, jackBlockSize);
+    silence.clear();
+
+    // The application has run on silence since it started; let the
+    // envelopes settle the same way.
+    for (int block = 0; block < static_cast<int> (10.0 * sampleRate) / jackBlockSize; ++block)
+    {
+        float* outs[] = { scratch.getWritePointer (0), scratch.getWritePointer (1) };
+        float* ins[] = { silence.getWritePointer (0), silence.getWritePointer (1) };
+        engine.process (outs, ins, jackBlockSize);
+    }
+
+    juce::AudioBuffer<float> source (input), output (2, input.getNumSamples());
+    output.clear();
+
+    for (int start = 0; start < input.getNumSamples(); start += jackBlockSize)
+    {
+        const auto count = juce::jmin (jackBlockSize, input.getNumSamples() - start);
+        float* outs[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+        float* ins[] = { source.getWritePointer (0, start), source.getWritePointer (1, start) };
+        engine.process (outs, ins, count);
+    }
+
+    return output;
+}
+
+/** Tones and noise bursts at changing levels, different on each side, with
+    silence around them for the alignment.
+*/
+juce::AudioBuffer<float> makeTestSignal()
+{
+    const auto lead = static_cast<int> (0.25 * sampleRate);
+    const auto body = static_cast<int> (2.5 * sampleRate);
+    const auto tail = static_cast<int> (0.5 * sampleRate);
+    juce::AudioBuffer<float> signal (2, lead + body + tail);
+    signal.clear();
+    juce::Random random (361180);
+
+    for (int i = 0; i < body; ++i)
+    {
+        const auto t = static_cast<double> (i) / sampleRate;
+        const auto envelope = t < 0.8 ? 0.2 : (t < 1.6 ? 0.8 : 0.4);
+        const auto burst = (i / 4410) % 3 == 0 ? 0.3 : 0.0;
+        const auto left = envelope * (0.6 * std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t)
+                                      + 0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * 5100.0 * t))
+                          + burst * (random.nextDouble() * 2.0 - 1.0);
+        const auto right = envelope * (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * t)
+                                       + 0.4 * std::sin (2.0 * juce::MathConstants<double>::pi * 12000.0 * t))
+                           + 0.5 * burst * (random.nextDouble() * 2.0 - 1.0);
+        signal.setSample (0, lead + i, static_cast<float> (0.9 * left));
+        signal.setSample (1, lead + i, static_cast<float> (0.9 * right));
+    }
+
+    return signal;
+}
+
+/** The lag (0 to maxLag) at which recorded best matches reference, over both channels. */
+int findLag (const juce::AudioBuffer<float>& recorded, const juce::AudioBuffer<float>& reference, int maxLag)
+{
+    auto bestLag = 0;
+    auto best = -1.0;
+
+    for (int lag = 0; lag <= maxLag; ++lag)
+    {
+        double sum = 0.0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i + lag < recorded.getNumSamples(); ++i)
+                sum += static_cast<double> (recorded.getSample (channel, i + lag)) * reference.getSample (channel, i);
+
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+
+    return bestLag;
+}
+
+/** RMS of (recorded shifted back by lag) - reference, relative to the RMS of reference. */
+double relativeError (const juce::AudioBuffer<float>& recorded, const juce::AudioBuffer<float>& reference, int lag)
+{
+    double error = 0.0, energy = 0.0;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        for (int i = 0; i + lag < recorded.getNumSamples(); ++i)
+        {
+            const auto difference = static_cast<double> (recorded.getSample (channel, i + lag)) - reference.getSample (channel, i);
+            error += difference * difference;
+            energy += static_cast<double> (reference.getSample (channel, i)) * reference.getSample (channel, i);
+        }
+    }
+
+    return energy > 0.0 ? std::sqrt (error / energy) : 1.0;
+}
+
+juce::PropertiesFile::Options settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
+std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
+{
+    juce::MemoryBlock block;
+
+    if (! block.fromBase64Encoding (base64) || block.getSize() == 0)
+        return {};
+
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+}
+
+juce::String encodeState (const juce::XmlElement& state)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block.toBase64Encoding();
+}
+
+juce::XmlElement* findParameter (juce::XmlElement& state, const juce::String& id)
+{
+    if (auto* effect = state.getChildByName ("effect"))
+        if (auto* parameters = effect->getChildByName ("parameters"))
+            return parameters->getChildByAttribute ("name", id);
+
+    return nullptr;
+}
+
+std::map<juce::String, double> readParameters (juce::XmlElement& state)
+{
+    std::map<juce::String, double> values;
+
+    for (const auto& id : parameterIds)
+        if (auto* parameter = findParameter (state, id))
+            values[id] = parameter->getDoubleAttribute ("user_value");
+
+    return values;
+}
+
+/** Counts the distinct colours of a PNG and the share of its commonest one. */
+std::pair<int, double> describeImage (const juce::File& png)
+{
+    const auto image = juce::ImageFileFormat::loadFrom (png);
+
+    if (! image.isValid())
+        return { 0, 1.0 };
+
+    std::map<juce::uint32, int> counts;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ++counts[pixels.getPixelColour (x, y).getARGB()];
+
+    auto commonest = 0;
+
+    for (const auto& [colour, count] : counts)
+        commonest = juce::jmax (commonest, count);
+
+    return { static_cast<int> (counts.size()), static_cast<double> (commonest) / (image.getWidth() * image.getHeight()) };
+}
+
+class StandaloneEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scratch = makeScratchFolder();
+        userFolder = scratch.getChildFile ("data").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
+        ASSERT_TRUE (userFolder.createDirectory().wasOk());
+        settingsFile = userFolder.getChildFile ("standalone.xml");
+
+        ASSERT_TRUE (juce::File (QS_APP_PATH).existsAsFile()) << QS_APP_PATH;
+        ASSERT_TRUE (display.start (scratch)) << display.server->readLog();
+
+        serverName = "qs-e2e-" + juce::String (getpid());
+        jackServer = std::make_unique<ScopedProcess> (
+            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
+            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd.log"));
+
+        loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
+        ASSERT_NE (loop, nullptr) << jackServer->readLog();
+        ASSERT_EQ (loop->getSampleRate(), sampleRate);
+        ASSERT_EQ (loop->getBufferSize(), jackBlockSize);
+
+        probe = XDisplayProbe::open (display.name);
+        ASSERT_NE (probe, nullptr);
+    }
+
+    void TearDown() override
+    {
+        application.reset();
+        loop.reset();
+        jackServer.reset();
+        probe.reset();
+        display.server.reset();
+
+        if (! HasFailure())
+            scratch.deleteRecursively();
+        else
+            std::cerr << "Logs and files kept in " << scratch.getFullPathName() << std::endl;
+    }
+
+    /** Writes "standalone.xml" as a previous run would have left it. */
+    void prepareSettings (const juce::String& filterState)
+    {
+        juce::PropertiesFile settings (settingsFile, settingsOptions());
+        juce::XmlElement audioSetup ("DEVICESETUP");
+        audioSetup.setAttribute ("deviceType", "JACK");
+        audioSetup.setAttribute ("audioOutputDeviceName", "system");
+        audioSetup.setAttribute ("audioInputDeviceName", "system");
+        audioSetup.setAttribute ("audioDeviceRate", sampleRate);
+        audioSetup.setAttribute ("audioDeviceBufferSize", jackBlockSize);
+        settings.setValue ("audioSetup", &audioSetup);
+
+        if (filterState.isNotEmpty())
+            settings.setValue ("filterState", filterState);
+
+        ASSERT_TRUE (settings.save());
+    }
+
+    void startApplication (int run)
+    {
+        application = std::make_unique<ScopedProcess> (
+            juce::StringArray { QS_APP_PATH },
+            juce::StringArray { "DISPLAY=" + display.name,
+                                "XDG_DATA_HOME=" + scratch.getChildFile ("data").getFullPathName(),
+                                "JACK_DEFAULT_SERVER=" + serverName,
+                                "JACK_NO_START_SERVER=1" },
+            scratch.getChildFile ("application-" + juce::String (run) + ".log"));
+
+        window = probe->findWindow (applicationTitle, startTimeoutMs);
+        ASSERT_NE (window, 0UL) << "no window; exit code " << application->getExitCode() << "\n" << application->readLog();
+
+        for (int channel = 1; channel <= JackLoopClient::numChannels; ++channel)
+        {
+            const auto in = juce::String (applicationJackClient) + ":in_" + juce::String (channel);
+            const auto out = juce::String (applicationJackClient) + ":out_" + juce::String (channel);
+            ASSERT_TRUE (loop->waitForPort (in, startTimeoutMs)) << application->readLog();
+            ASSERT_TRUE (loop->waitForPort (out, startTimeoutMs));
+
+            // Only the test's signal reaches the application.
+            for (const auto& source : loop->getConnections (in))
+                loop->disconnect (source, in);
+
+            ASSERT_TRUE (loop->connect (loop->getSendPortName (channel - 1), in));
+            ASSERT_TRUE (loop->connect (out, loop->getReturnPortName (channel - 1)));
+        }
+
+        // Long enough on silence for the effect's envelopes to settle.
+        juce::Thread::sleep (3000);
+    }
+
+    /** The output for the signal, and its error against both models. */
+    void checkProcessing (int expectedModel)
+    {
+        const auto signal = makeTestSignal();
+        juce::AudioBuffer<float> recorded;
+        ASSERT_TRUE (loop->playAndRecord (signal, recorded, 30000));
+
+        const auto reference = renderWithEngine (signal, expectedModel);
+        const auto other = renderWithEngine (signal, 1 - expectedModel);
+        const auto lag = findLag (recorded, reference, 4 * jackBlockSize);
+        const auto error = relativeError (recorded, reference, lag);
+        const auto otherError = relativeError (recorded, other, lag);
+        const auto dryError = relativeError (recorded, signal, lag);
+
+        EXPECT_LT (error, 1.0e-3) << "model " << expectedModel << ", lag " << lag;
+        // The comparison tells the models apart and the effect from a bypass.
+        EXPECT_GT (otherError, 20.0 * error);
+        EXPECT_GT (dryError, 20.0 * error);
+    }
+
+    void takeScreenshot()
+    {
+        const auto png = scratch.getChildFile ("window.png");
+        ScopedProcess import (juce::StringArray { "/usr/bin/import", "-display", display.name, "-window",
+                                                  "0x" + juce::String::toHexString (static_cast<juce::int64> (window)),
+                                                  png.getFullPathName() },
+                              {}, scratch.getChildFile ("import.log"));
+        ASSERT_TRUE (import.waitForExit (20000)) << import.readLog();
+        ASSERT_EQ (import.getExitCode(), 0) << import.readLog();
+
+        const auto [colours, commonestShare] = describeImage (png);
+        EXPECT_GT (colours, 16) << png.getFullPathName();
+        EXPECT_LT (commonestShare, 0.98);
+    }
+
+    void quitApplication()
+    {
+        ASSERT_TRUE (application->sendSignal (SIGINT));
+        ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << application->readLog();
+        EXPECT_EQ (application->getExitCode(), 0) << application->readLog();
+    }
+
+    std::unique_ptr<juce::XmlElement> readSavedState (juce::Point<int>& position)
+    {
+        juce::PropertiesFile settings (settingsFile, settingsOptions());
+        EXPECT_TRUE (settings.containsKey ("windowX"));
+        EXPECT_TRUE (settings.containsKey ("windowY"));
+        EXPECT_FALSE (settings.getBoolValue ("windowMaximised", true));
+        position = { settings.getIntValue ("windowX", -1), settings.getIntValue ("windowY", -1) };
+
+        if (auto audioSetup = settings.getXmlValue ("audioSetup"))
+            EXPECT_EQ (audioSetup->getStringAttribute ("deviceType"), "JACK");
+        else
+            ADD_FAILURE() << "no audioSetup";
+
+        return decodeState (settings.getValue ("filterState"));
+    }
+
+    juce::File scratch, userFolder, settingsFile;
+    VirtualDisplay display;
+    juce::String serverName;
+    std::unique_ptr<ScopedProcess> jackServer;
+    std::unique_ptr<JackLoopClient> loop;
+    std::unique_ptr<XDisplayProbe> probe;
+    std::unique_ptr<ScopedProcess> application;
+    unsigned long window = 0;
+};
+} // namespace
+
+TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
+{
+    // First start on the defaults: the "361" model.
+    prepareSettings ({});
+    startApplication (1);
+    checkProcessing (0);
+    takeScreenshot();
+
+    const juce::Point<int> movedTo (37, 53);
+    probe->move (window, movedTo);
+    juce::Thread::sleep (500);
+    ASSERT_EQ (probe->getBounds (window).getPosition(), movedTo);
+    quitApplication();
+
+    juce::Point<int> saved;
+    auto firstState = readSavedState (saved);
+    EXPECT_EQ (saved, movedTo);
+    ASSERT_NE (firstState, nullptr);
+
+    const std::map<juce::String, double> defaults { { "power", 1.0 }, { "model", 0.0 }, { "dry", 100.0 }, { "wet", 50.0 },
+                                                    { "vocal_mod", 0.0 }, { "compression", 40.0 }, { "level", 0.0 } };
+    EXPECT_EQ (readParameters (*firstState), defaults);
+
+    // Second start with a state that selects the "180" model.
+    auto* model = findParameter (*firstState, "model");
+    ASSERT_NE (model, nullptr);
+    model->setAttribute ("user_value", 1.0);
+    const auto given = readParameters (*firstState);
+    prepareSettings (encodeState (*firstState));
+
+    startApplication (2);
+    EXPECT_EQ (probe->getBounds (window).getPosition(), movedTo);
+    checkProcessing (1);
+    quitApplication();
+
+    auto secondState = readSavedState (saved);
+    ASSERT_NE (secondState, nullptr);
+    EXPECT_EQ (readParameters (*secondState), given);
+}
