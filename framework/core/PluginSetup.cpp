@@ -1,7 +1,17 @@
 #include "framework/core/PluginSetup.h"
 
+#include "framework/params/Parameter.h"
+
 namespace zt
 {
+namespace
+{
+// Kind codes of the engine parameter classes.
+constexpr int kindEngineContinuous = 2;
+constexpr int kindEngineBool = 5;
+constexpr int kindEngineDiscrete = 7;
+} // namespace
+
 void PluginSetup::Engine::setPosition (double)
 {
 }
@@ -19,6 +29,55 @@ int PluginSetup::parameterChanged (const ParameterAddress& address, int flags)
 {
     pushParameterToEngine (address);
     return flags;
+}
+
+void PluginSetup::pushParameterToEngine (const ParameterAddress& address)
+{
+    auto* parameter = getParameter (address);
+    auto* engine = getEngine();
+
+    if (parameter == nullptr || engine == nullptr)
+        return;
+
+    // Only the engine kinds reach the engine; the plain kinds live in the model alone.
+    switch (parameter->getKind())
+    {
+        case kindEngineContinuous:
+        case kindEngineDiscrete:
+            engine->setParameter (address, parameter->getEngineIndex(), parameter->getPlain());
+            break;
+
+        case kindEngineBool:
+            engine->setParameter (address, parameter->getEngineIndex(), parameter->getBool() ? 1.0f : 0.0f);
+            break;
+
+        default:
+            break;
+    }
+}
+
+juce::String PluginSetup::getParameterName (const ParameterAddress& address)
+{
+    auto* parameter = getParameter (address);
+    return parameter != nullptr ? parameter->getName() : juce::String();
+}
+
+float PluginSetup::getParameterNormalised (const ParameterAddress& address)
+{
+    auto* parameter = getParameter (address);
+    return parameter != nullptr ? parameter->getNormalised() : 0.0f;
+}
+
+float PluginSetup::getParameterDefaultNormalised (const ParameterAddress& address)
+{
+    auto* parameter = getParameter (address);
+    return parameter != nullptr ? parameter->getDefaultNormalised() : 0.0f;
+}
+
+int PluginSetup::getParameterInt (const ParameterAddress& address)
+{
+    auto* parameter = getParameter (address);
+    return parameter != nullptr ? parameter->getInt() : 0;
 }
 
 void PluginSetup::setBusesLayout (const juce::AudioProcessor::BusesLayout& layout)
@@ -95,11 +154,3 @@ void PluginSetup::setRequestedSideChainChannels (int numChannels)
     sideChainChanged.store (true);
 }
 } // namespace zt
-// Parameter access.
-namespace zt {
-void PluginSetup::pushParameterToEngine (const ParameterAddress&) {}
-juce::String PluginSetup::getParameterName (const ParameterAddress&) { return {}; }
-float PluginSetup::getParameterNormalised (const ParameterAddress&) { return 0; }
-float PluginSetup::getParameterDefaultNormalised (const ParameterAddress&) { return 0; }
-int PluginSetup::getParameterInt (const ParameterAddress&) { return 0; }
-}
