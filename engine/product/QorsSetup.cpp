@@ -1,7 +1,5 @@
 #include "engine/product/QorsSetup.h"
 
-#include "framework/params/Effect.h"
-
 //==============================================================================
 std::unique_ptr<juce::XmlElement> QorsSetup::Scribble::createXml() const
 {

@@ -2,17 +2,13 @@
 
 #include "engine/dsp/TPublicEffect.h"
 #include "framework/core/PluginSetup.h"
+#include "framework/params/Effect.h"
 
 #include <juce_core/juce_core.h>
 
 #include <climits>
 #include <map>
 #include <memory>
-
-namespace zt
-{
-class Effect;
-}
 
 /** The family's setup: its own audio engine over a TPublicEffect, plus the
     scribble notes of the state. The product setup creates the effect
