@@ -420,16 +420,16 @@ protected:
 TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
 {
     // First start on the defaults: the "361" model.
-    prepareSettings ({});
-    startApplication (1);
-    checkProcessing (0);
-    takeScreenshot();
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1));
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
+    ASSERT_NO_FATAL_FAILURE (takeScreenshot());
 
     const juce::Point<int> movedTo (37, 53);
     probe->move (window, movedTo);
     juce::Thread::sleep (500);
     ASSERT_EQ (probe->getBounds (window).getPosition(), movedTo);
-    quitApplication();
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
 
     juce::Point<int> saved;
     auto firstState = readSavedState (saved);
@@ -445,12 +445,12 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
     ASSERT_NE (model, nullptr);
     model->setAttribute ("user_value", 1.0);
     const auto given = readParameters (*firstState);
-    prepareSettings (encodeState (*firstState));
+    ASSERT_NO_FATAL_FAILURE (prepareSettings (encodeState (*firstState)));
 
-    startApplication (2);
+    ASSERT_NO_FATAL_FAILURE (startApplication (2));
     EXPECT_EQ (probe->getBounds (window).getPosition(), movedTo);
-    checkProcessing (1);
-    quitApplication();
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (1));
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
 
     auto secondState = readSavedState (saved);
     ASSERT_NE (secondState, nullptr);

@@ -1,6 +1,7 @@
 #include "tests/e2e/XDisplayProbe.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 struct XDisplayProbe::Pimpl
@@ -15,16 +16,24 @@ struct XDisplayProbe::Pimpl
 
     juce::String getTitle (Window window) const
     {
-        char* name = nullptr;
+        // The title is stored as UTF-8, which XFetchName does not read.
+        const auto utf8 = XInternAtom (display, "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        juce::String title;
 
-        if (XFetchName (display, window, &name) != 0 && name != nullptr)
+        if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &count, &remaining, &data) == Success
+            && data != nullptr)
         {
-            const auto title = juce::String::fromUTF8 (name);
-            XFree (name);
-            return title;
+            if ((type == utf8 || type == XA_STRING) && format == 8)
+                title = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (count));
+
+            XFree (data);
         }
 
-        return {};
+        return title;
     }
 
     Window find (const juce::String& title) const
