@@ -13,9 +13,8 @@ class PluginSetup;
 // The product implements these; the framework reaches product code only
 // through them and through the virtual operations of its bases.
 
-/** The processor for the host: the product's core, or the failed-load
-    processor wrapping it. The caller owns the result. */
-juce::AudioProcessor* createPluginFilter();
+// createPluginFilter() (the processor for the host, which the caller owns)
+// is declared by juce_audio_processors.h.
 
 /** New resources that are initialised, or none; the first core owns them. */
 std::unique_ptr<zt::PluginResources> createPluginResources();
