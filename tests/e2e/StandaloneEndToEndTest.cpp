@@ -316,15 +316,18 @@ protected:
         ASSERT_TRUE (settings.save());
     }
 
+    juce::StringArray applicationEnvironment() const
+    {
+        return { "DISPLAY=" + display.name,
+                 "XDG_DATA_HOME=" + scratch.getChildFile ("data").getFullPathName(),
+                 "JACK_DEFAULT_SERVER=" + serverName,
+                 "JACK_NO_START_SERVER=1" };
+    }
+
     void startApplication (int run)
     {
-        application = std::make_unique<ScopedProcess> (
-            juce::StringArray { QS_APP_PATH },
-            juce::StringArray { "DISPLAY=" + display.name,
-                                "XDG_DATA_HOME=" + scratch.getChildFile ("data").getFullPathName(),
-                                "JACK_DEFAULT_SERVER=" + serverName,
-                                "JACK_NO_START_SERVER=1" },
-            scratch.getChildFile ("application-" + juce::String (run) + ".log"));
+        application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
+                                                       scratch.getChildFile ("application-" + juce::String (run) + ".log"));
 
         window = probe->findWindow (applicationTitle, startTimeoutMs);
         ASSERT_NE (window, 0UL) << "no window; exit code " << application->getExitCode() << "\n" << application->readLog();
@@ -422,6 +425,16 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
     // First start on the defaults: the "361" model.
     ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
     ASSERT_NO_FATAL_FAILURE (startApplication (1));
+
+    {
+        // A second start is refused while the first one runs.
+        ScopedProcess second (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
+                              scratch.getChildFile ("application-second.log"));
+        ASSERT_TRUE (second.waitForExit (15000)) << "the second instance kept running";
+        EXPECT_EQ (second.getExitCode(), 0);
+        EXPECT_TRUE (application->isRunning());
+    }
+
     ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
     ASSERT_NO_FATAL_FAILURE (takeScreenshot());
 
