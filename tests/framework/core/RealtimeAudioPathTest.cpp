@@ -92,7 +92,7 @@ private:
 
             ++blocks;
             const auto micros = (long long) (1.0e6 * realtimeFactor * numSamples / 44100.0);
-            std::this_thread::sleep_for (std::chrono::microseconds (juce::jmax (200LL, micros)));
+            std::this_thread::sleep_for (std::chrono::microseconds (juce::jmax (1000LL, micros)));
         }
 
         allocations = counter.count();
