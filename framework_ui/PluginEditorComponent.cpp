@@ -1,0 +1,65 @@
+#include "framework_ui/PluginEditorComponent.h"
+
+#include "framework/core/PluginCore.h"
+#include "framework/util/ModalComponents.h"
+
+namespace zt
+{
+
+PluginEditorComponent::PluginEditorComponent (PluginCore* core)
+    : juce::AudioProcessorEditor (core->getProcessorForHost())
+{
+    // A dialog of an earlier editor would otherwise stay modal over this one.
+    exitAllModalComponents (0);
+
+    content = core->createEditorContent();
+
+    if (content != nullptr)
+    {
+        addAndMakeVisible (*content);
+        followContentSize();
+        content->addComponentListener (this);
+    }
+}
+
+PluginEditorComponent::~PluginEditorComponent()
+{
+    if (content != nullptr)
+        content->removeComponentListener (this);
+
+    exitAllModalComponents (0);
+    content.reset();
+}
+
+void PluginEditorComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+}
+
+void PluginEditorComponent::resized()
+{
+    const auto wasFollowingContent = resizeGuard++ > 0;
+
+    if (! wasFollowingContent && content != nullptr)
+        content->setBounds (content->getLocalArea (this, getLocalBounds()));
+
+    --resizeGuard;
+}
+
+void PluginEditorComponent::componentMovedOrResized (juce::Component& component, bool, bool)
+{
+    if (&component == content.get())
+        followContentSize();
+}
+
+void PluginEditorComponent::followContentSize()
+{
+    // The content's area in editor coordinates, so that its transform counts.
+    const auto area = getLocalArea (content.get(), content->getLocalBounds());
+
+    ++resizeGuard;
+    setSize (area.getRight(), area.getBottom());
+    --resizeGuard;
+}
+
+} // namespace zt

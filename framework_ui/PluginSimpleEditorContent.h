@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/core/PluginCore.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zt
+{
+
+/** Base of an editor content: follows the core, refreshes the widgets after
+    every state load, and once the content exists tells the user about broken
+    preset databases and newly added factory banks before it reports that the
+    content has started.
+
+    Not a component itself: the derived class is one, and the start-up boxes
+    attach to it. Message thread only.
+*/
+class PluginSimpleEditorContent : public PluginCore::Listener,
+                                  public juce::AsyncUpdater
+{
+public:
+    struct Options
+    {
+        /** Copies the factory banks newer than the user database into it. */
+        bool updateFromFactory = false;
+    };
+
+    PluginSimpleEditorContent (PluginCore* core, Options options);
+    ~PluginSimpleEditorContent() override;
+
+    void stateLoaded (PluginCore* core, int stateMode) override;
+
+    /** Called once, at the end of the first asynchronous update. */
+    virtual void contentStarted() {}
+
+    /** Called after every state load. */
+    virtual void refreshWidgets (void* unused) { juce::ignoreUnused (unused); }
+
+    void handleAsyncUpdate() override;
+
+    /** The text and the file or folder to reveal for a user database that did not open. */
+    static juce::String describeUserDatabaseFailure (const juce::File& databaseFile, juce::File& fileToReveal);
+
+    /** The number of banks the factory update added at construction, until announced. */
+    int getNewBankCount() const noexcept { return newBankCount; }
+
+protected:
+    /** Shows an asynchronous box with an "OK" button over the content. */
+    virtual void showMessage (const juce::String& title, const juce::String& text);
+
+    /** Shows the file or folder in the system's file manager. */
+    virtual void revealToUser (const juce::File& file);
+
+    PluginCore* const core;
+
+private:
+    void announceFactoryDatabaseFailure();
+    void announceUserDatabaseFailure();
+
+    const Options options;
+    int newBankCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (PluginSimpleEditorContent)
+};
+
+} // namespace zt

@@ -1,0 +1,89 @@
+#pragma once
+
+// A small product for the editor tests: resources in temporary folders (the
+// factory and user preset databases present or broken as a test asks) and a
+// setup without parameters. PluginEditorComponentTestFactories.cpp defines
+// the product factories that the framework calls, for this whole program.
+#include "framework/core/PluginCore.h"
+#include "framework/presets/PresetManager.h"
+#include "framework/resources/PlatformFolders.h"
+#include "framework/resources/PluginResources.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace qs::test
+{
+/** Temporary user and system folders for one test; the first core built while
+    it lives makes the resources there. */
+class EditorTestFolders
+{
+public:
+    enum class Databases
+    {
+        bothOpen,
+        factoryMissingUserMalformed
+    };
+
+    explicit EditorTestFolders (Databases databases = Databases::bothOpen)
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("qs_editor_test", {}, false))
+    {
+        userFolder().createDirectory();
+        systemFolder().createDirectory();
+
+        if (databases == Databases::bothOpen)
+        {
+            zt::PresetManager::createDatabase (factoryDatabase());
+        }
+        else
+        {
+            // A folder where the database file should be: it exists but never opens.
+            userDatabase().createDirectory();
+        }
+
+        override = std::make_unique<zt::PlatformFolders::ScopedOverride> (root.getChildFile ("user"), root.getChildFile ("system"));
+    }
+
+    ~EditorTestFolders()
+    {
+        override.reset();
+        root.deleteRecursively();
+    }
+
+    juce::File userFolder() const      { return root.getChildFile ("user/Zanterel/Qor Sorvalen"); }
+    juce::File systemFolder() const    { return root.getChildFile ("system/Zanterel/Qor Sorvalen"); }
+    juce::File userDatabase() const    { return userFolder().getChildFile ("presets.db"); }
+    juce::File factoryDatabase() const { return systemFolder().getChildFile ("factory-presets.db"); }
+
+private:
+    juce::File root;
+    std::unique_ptr<zt::PlatformFolders::ScopedOverride> override;
+};
+
+/** A started framework core on the test product. */
+inline std::unique_ptr<zt::PluginCore> createStartedCore()
+{
+    auto core = std::make_unique<zt::PluginCore> (zt::PluginCore::Settings());
+    core->setInitialised();
+    return core;
+}
+
+/** Runs the message loop until the condition holds or the time is up. */
+template <typename Condition>
+bool runMessageLoopUntil (Condition&& condition, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+} // namespace qs::test
