@@ -1,0 +1,106 @@
+#include "engine/product/Core.h"
+
+#include "engine/product/QorsCoreAutomation.h"
+#include "framework_ui/PluginEditorComponent.h"
+
+namespace
+{
+    constexpr juce::int32 fourCharacterCode (char a, char b, char c, char d)
+    {
+        return (juce::int32) (((juce::uint32) (unsigned char) a << 24) | ((juce::uint32) (unsigned char) b << 16)
+                              | ((juce::uint32) (unsigned char) c << 8) | (juce::uint32) (unsigned char) d);
+    }
+} // namespace
+
+const juce::StringArray& Core::getHostParameterIds()
+{
+    static const juce::StringArray ids { "power", "model", "dry", "wet", "vocal_mod", "compression", "level" };
+    return ids;
+}
+
+Core::Settings Core::createSettings()
+{
+    return Settings()
+        .withFollowHostPosition (false)
+        .withUndoAtGestureEnd (false)
+        .withEngineLatencyReporting (true);
+}
+
+Core::Core()
+    : QorsCore (createSettings(), false)
+{
+    if (! areResourcesInitialised() || getCurrentSetup() == nullptr)
+        return;
+
+    for (const auto& id : getHostParameterIds())
+        registerAutomation (new Automation (*this, zt::ParameterAddress (0, id)));
+}
+
+Core::~Core() = default;
+
+int Core::getBuildNumber() const
+{
+    return buildNumber;
+}
+
+juce::String Core::getBuildHash() const
+{
+    return buildHash;
+}
+
+std::unique_ptr<juce::Component> Core::createEditorContent()
+{
+    // The framework's placeholder until the product editor takes its place.
+    return QorsCore::createEditorContent();
+}
+
+juce::AudioProcessorEditor* Core::createEditor()
+{
+    return new zt::PluginEditorComponent (this);
+}
+
+//==============================================================================
+bool Core::isLegacyAaxBundle (const juce::File& bundle)
+{
+    return bundle.hasFileExtension ("aaxplugin") && bundle.getFileName().containsIgnoreCase ("legacy");
+}
+
+bool Core::isLegacyAaxBuild()
+{
+    return isLegacyAaxBundle (juce::File::getSpecialLocation (juce::File::currentApplicationFile));
+}
+
+const juce::String Core::getName() const
+{
+    if (isLegacyAaxBuild())
+        return "Qor Sorvalen - Legacy";
+
+    return QorsCore::getName();
+}
+
+juce::int32 Core::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                  const juce::AudioChannelSet& mainOutputLayout,
+                                                  bool idForAudioSuite) const
+{
+    if (isLegacyAaxBuild())
+    {
+        const auto inputs = mainInputLayout.size();
+        const auto outputs = mainOutputLayout.size();
+
+        if (inputs == 1 && outputs == 1)
+            return idForAudioSuite ? fourCharacterCode ('j', 'y', 'a', 'a') : fourCharacterCode ('j', 'c', 'a', 'a');
+
+        if (inputs == 2 && outputs == 2)
+            return idForAudioSuite ? fourCharacterCode ('j', 'y', 'a', 'b') : fourCharacterCode ('j', 'c', 'a', 'b');
+    }
+
+    return QorsCore::getAAXPluginIDForMainBusConfig (mainInputLayout, mainOutputLayout, idForAudioSuite);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    auto* core = new Core();
+    core->setInitialised();
+    return core->getProcessorForHost();
+}

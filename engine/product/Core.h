@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/product/QorsCore.h"
+
+/** The product's plug-in core: this product's framework settings, the seven
+    host parameters "qapower" to "qalevel", and the build number and hash of
+    the version text. */
+class Core : public QorsCore
+{
+public:
+    static constexpr int buildNumber = 2403;
+    static constexpr const char* buildHash = "20b43f960";
+
+    /** The parameter ids of the host parameters, in the order they are registered. */
+    static const juce::StringArray& getHostParameterIds();
+
+    Core();
+    ~Core() override;
+
+    int getBuildNumber() const override;
+    juce::String getBuildHash() const override;
+
+    std::unique_ptr<juce::Component> createEditorContent() override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    const juce::String getName() const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+
+    /** True when the running bundle is an "aaxplugin" whose name contains "legacy"; never for the application. */
+    static bool isLegacyAaxBuild();
+    static bool isLegacyAaxBundle (const juce::File& bundle);
+
+private:
+    static Settings createSettings();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Core)
+};

@@ -1,0 +1,3 @@
+#include "engine/product/QorsCoreListener.h"
+
+QorsCoreListener::~QorsCoreListener() = default;

@@ -1,0 +1,204 @@
+#include "engine/product/QorsCoreAutomation.h"
+#include "engine/product/Setup.h"
+#include "framework/resources/PluginResources.h"
+#include "framework_ui/PluginEditorComponent.h"
+#include "tests/engine/product/CoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace
+{
+using namespace qs::test;
+
+class CoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+    }
+
+    zt::PluginAutomation* findHostParameter (const juce::String& hostId)
+    {
+        for (auto* automation : core->getAutomations())
+            if (automation->getParameterID() == hostId)
+                return automation;
+
+        return nullptr;
+    }
+
+    /** Runs a 440 Hz sine at -6 dBFS through the core and answers the output's RMS. */
+    float processSine (int numBlocks, int blockSize = 512)
+    {
+        // As the standalone window does: 2 in, 2 out at 44100 Hz.
+        core->setPlayConfigDetails (2, 2, 44100.0, blockSize);
+        core->prepareToPlay (44100.0, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        double rmsSum = 0.0;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 440.0f
+                                                                   * (float) (samplesDone + i) / 44100.0f));
+
+            core->processBlock (buffer, midi);
+            samplesDone += blockSize;
+            rmsSum += buffer.getRMSLevel (0, 0, blockSize);
+        }
+
+        return (float) (rmsSum / numBlocks);
+    }
+
+    float meterDb() { return dynamic_cast<::Setup*> (core->getCurrentSetup())->getMeterDb(); }
+
+    ProductFolders folders;
+    std::unique_ptr<Core> core;
+    int samplesDone = 0;
+};
+
+TEST_F (CoreTest, ExposesSevenHostParametersInOrderWithTheSetupsDefaults)
+{
+    const juce::StringArray ids { "power", "model", "dry", "wet", "vocal_mod", "compression", "level" };
+    const juce::StringArray names { "Power", "Model", "Dry", "Wet", "Vocal Mod", "Compression", "Level" };
+    const auto& parameters = core->getParameters();
+
+    ASSERT_EQ (parameters.size(), ids.size());
+    ASSERT_EQ ((int) core->getAutomations().size(), ids.size());
+
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        auto* automation = dynamic_cast<QorsCore::Automation*> (parameters[i]);
+        ASSERT_NE (automation, nullptr) << i;
+
+        const zt::ParameterAddress address (0, ids[i]);
+        EXPECT_EQ (automation->getParameterID(), "qa" + ids[i]);
+        EXPECT_EQ (automation->getName (100), names[i]);
+        EXPECT_TRUE (automation->refersTo (address));
+        EXPECT_FALSE (automation->refersTo (zt::ParameterAddress (1, ids[i])));
+        EXPECT_FLOAT_EQ (automation->getDefaultValue(), core->getCurrentSetup()->getParameterDefaultNormalised (address)) << ids[i];
+        EXPECT_FLOAT_EQ (automation->getValue(), automation->getDefaultValue()) << ids[i];
+        EXPECT_GE (automation->getDefaultValue(), 0.0f);
+        EXPECT_LE (automation->getDefaultValue(), 1.0f);
+    }
+
+    EXPECT_EQ (core->getCurrentSetup()->getParameterInt (zt::ParameterAddress (0, "model")), 0) << "the 361 model by default";
+}
+
+TEST_F (CoreTest, HostWriteOnModelRunsTheOtherModel)
+{
+    const zt::ParameterAddress model (0, "model");
+
+    processSine (20);
+    const auto meterWith361 = meterDb();
+    const auto rmsWith361 = processSine (20);
+
+    auto* qamodel = findHostParameter ("qamodel");
+    ASSERT_NE (qamodel, nullptr);
+    qamodel->setValueNotifyingHost (0.7f);
+
+    EXPECT_EQ (core->getCurrentSetup()->getParameterInt (model), 1) << "0.7 steps to the 180 model";
+
+    const auto rmsWith180 = processSine (40);
+    EXPECT_GT (meterDb(), meterWith361 + 10.0f) << "only the 180 model drives the meter";
+    EXPECT_GT (std::abs (rmsWith180 - rmsWith361), 1.0e-3f) << "the output changed with the model";
+}
+
+TEST_F (CoreTest, HostWriteFromAnotherThreadArrivesOnTheMessageThread)
+{
+    const zt::ParameterAddress wet (0, "wet");
+    auto* qawet = findHostParameter ("qawet");
+    ASSERT_NE (qawet, nullptr);
+
+    std::thread host ([qawet] { qawet->setValue (0.9f); });
+    host.join();
+
+    const auto until = juce::Time::getMillisecondCounter() + 2000;
+
+    while (std::abs (core->getCurrentSetup()->getParameterNormalised (wet) - 0.9f) > 1.0e-4f
+           && juce::Time::getMillisecondCounter() < until)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    EXPECT_NEAR (core->getCurrentSetup()->getParameterNormalised (wet), 0.9f, 1.0e-4f);
+}
+
+TEST_F (CoreTest, EditorChangeIsMirroredToTheHostParameterDuringAGesture)
+{
+    const zt::ParameterAddress dry (0, "dry");
+    auto* qadry = findHostParameter ("qadry");
+    ASSERT_NE (qadry, nullptr);
+
+    core->beginParameterGesture (dry, true);
+    core->setParameterNormalised (dry, 0.35f, true, nullptr);
+    EXPECT_NEAR (qadry->getValue(), core->getCurrentSetup()->getParameterNormalised (dry), 1.0e-6f);
+
+    const auto historyBefore = core->getHistory().getNumEntries();
+    core->endParameterGesture (dry, true);
+    EXPECT_EQ (core->getHistory().getNumEntries(), historyBefore) << "the product records no undo entry at gesture end";
+}
+
+TEST_F (CoreTest, ReportsTheEngineLatency)
+{
+    processSine (2, 512);
+    EXPECT_EQ (core->getLatencySamples(), 0);
+
+    processSine (2, 100);
+    EXPECT_EQ (core->getLatencySamples(), 32);
+}
+
+TEST_F (CoreTest, StandaloneAnswersTheUsualNameAndIdentifiers)
+{
+    EXPECT_FALSE (Core::isLegacyAaxBuild());
+    EXPECT_EQ (core->getName(), "Qor Sorvalen");
+
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto usual = core->juce::AudioProcessor::getAAXPluginIDForMainBusConfig (stereo, stereo, false);
+    EXPECT_EQ (core->getAAXPluginIDForMainBusConfig (stereo, stereo, false), usual);
+}
+
+TEST (CoreLegacy, LegacyBundlesAreAaxPluginsNamedLegacy)
+{
+    const std::vector<std::pair<const char*, bool>> cases {
+        { "/Library/Application Support/Avid/Audio/Plug-Ins/Qor Sorvalen Legacy.aaxplugin", true },
+        { "/plugins/qor-sorvalen-LEGACY.aaxplugin", true },
+        { "/plugins/Qor Sorvalen.aaxplugin", false },
+        { "/plugins/Qor Sorvalen Legacy.vst3", false },
+        { "/usr/bin/Qor Sorvalen", false },
+    };
+
+    for (const auto& [path, legacy] : cases)
+        EXPECT_EQ (Core::isLegacyAaxBundle (juce::File (path)), legacy) << path;
+}
+
+TEST_F (CoreTest, EditorHostsThePlaceholderContentUntilTheProductEditorExists)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (core->createEditor());
+    auto* shell = dynamic_cast<zt::PluginEditorComponent*> (editor.get());
+    ASSERT_NE (shell, nullptr);
+
+    EXPECT_EQ (shell->getAudioProcessor(), static_cast<juce::AudioProcessor*> (core.get()));
+    ASSERT_NE (shell->getContent(), nullptr);
+    EXPECT_EQ (shell->getContent()->getName(), "editorContent");
+    EXPECT_EQ (shell->getWidth(), 300);
+    EXPECT_EQ (shell->getHeight(), 150);
+}
+
+TEST (CoreFailedStart, MissingArchiveGivesTheFailedProcessorWithoutParameters)
+{
+    ProductFolders folders;
+    ASSERT_TRUE (folders.systemFolder().getChildFile ("box_main.bin").deleteFile());
+
+    auto processor = createStandaloneFilter();
+    ASSERT_NE (processor, nullptr);
+
+    EXPECT_EQ (dynamic_cast<Core*> (processor.get()), nullptr);
+    EXPECT_TRUE (processor->getParameters().isEmpty());
+    EXPECT_TRUE (zt::PluginResources::lastInitialisationError().startsWith ("unable to load: "));
+}
+} // namespace

@@ -1,0 +1,398 @@
+#include "engine/product/QorsSetup.h"
+#include "tests/engine/product/CoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using namespace qs::test;
+
+/** Records every family notification as "name:id". */
+struct RecordingListener : public QorsCoreListener
+{
+    void compareSlotChanged (QorsCore*) override           { events.push_back ("compare"); }
+    void scribbleAdded (QorsCore*, int id) override         { events.push_back ("added:" + std::to_string (id)); }
+    void scribbleRemoved (QorsCore*, int id) override       { events.push_back ("removed:" + std::to_string (id)); }
+    void scribbleTextChanged (QorsCore*, int id) override   { events.push_back ("text:" + std::to_string (id)); }
+    void scribbleHeightChanged (QorsCore*, int id) override { events.push_back ("height:" + std::to_string (id)); }
+    void scribbleMoved (QorsCore*, int id) override         { events.push_back ("moved:" + std::to_string (id)); }
+
+    std::vector<std::string> events;
+};
+
+/** Reaches the compare buffer, so a test can put a state there that does not load. */
+struct CompareBufferAccess : public Core
+{
+    using Core::getCompareBuffer;
+};
+
+class QorsCoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        core->addQorsListener (&listener);
+    }
+
+    void TearDown() override
+    {
+        if (core != nullptr)
+            core->removeQorsListener (&listener);
+
+        core.reset();
+    }
+
+    void setDry (float normalised)
+    {
+        core->setParameterNormalised (dryAddress(), normalised, true, nullptr);
+    }
+
+    float dry() { return getNormalised (*core, dryAddress()); }
+
+    ProductFolders folders;
+    std::unique_ptr<Core> core;
+    RecordingListener listener;
+};
+
+TEST_F (QorsCoreTest, CompareSlotsSwapTheWholeState)
+{
+    const auto initialDry = dry();
+    ASSERT_TRUE (core->isCompareSlotA());
+
+    core->setCompareSlot (true, true);
+    EXPECT_TRUE (listener.events.empty()) << "A is already current";
+
+    setDry (0.2f);
+    core->setCompareSlot (false, true);
+    EXPECT_FALSE (core->isCompareSlotA());
+    EXPECT_EQ (listener.events, std::vector<std::string> { "compare" });
+    EXPECT_FLOAT_EQ (dry(), initialDry) << "B starts as the state at construction";
+
+    core->setCompareSlot (false, true);
+    EXPECT_EQ (listener.events.size(), 1u);
+
+    core->setCompareSlot (true, false);
+    EXPECT_TRUE (core->isCompareSlotA());
+    EXPECT_FLOAT_EQ (dry(), 0.2f);
+    EXPECT_EQ (listener.events.size(), 1u) << "no notification was asked for";
+}
+
+TEST_F (QorsCoreTest, StoredCompareStateComesBackAfterSwitching)
+{
+    setDry (0.3f);
+    core->storeCompareState();
+    setDry (0.6f);
+
+    core->setCompareSlot (false, true);
+    EXPECT_FLOAT_EQ (dry(), 0.3f);
+
+    core->setCompareSlot (true, true);
+    EXPECT_FLOAT_EQ (dry(), 0.6f);
+}
+
+TEST (QorsCoreCompare, SwapThatDoesNotLoadKeepsStateAndSlots)
+{
+    ProductFolders folders;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    auto core = std::make_unique<CompareBufferAccess>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    core->setInitialised();
+    ASSERT_NE (core->getCurrentSetup(), nullptr);
+
+    RecordingListener listener;
+    core->addQorsListener (&listener);
+
+    // A state of a document version this program does not read.
+    auto foreign = core->createStateXml (zt::PluginCore::hostStateMode);
+    foreign->setAttribute ("version", 999);
+    juce::MemoryBlock foreignState;
+    juce::AudioProcessor::copyXmlToBinary (*foreign, foreignState);
+    core->getCompareBuffer() = foreignState;
+
+    core->setParameterNormalised (dryAddress(), 0.25f, true, nullptr);
+    core->setCompareSlot (false, true);
+
+    EXPECT_TRUE (core->isCompareSlotA());
+    EXPECT_TRUE (listener.events.empty());
+    EXPECT_FLOAT_EQ (core->getCurrentSetup()->getParameterNormalised (dryAddress()), 0.25f);
+    EXPECT_EQ (core->getCompareBuffer(), foreignState) << "the other slot keeps its state";
+
+    core->removeQorsListener (&listener);
+}
+
+TEST_F (QorsCoreTest, ScribbleOperationsMarkDirtyAndNotifyOnlyOnChange)
+{
+    const auto id = core->addScribble ("call back", 100, 50, true, 24.0f);
+    ASSERT_GT (id, 0);
+    EXPECT_TRUE (core->isDirty());
+
+    auto* note = core->getCurrentQorsSetup()->findScribble (id);
+    ASSERT_NE (note, nullptr);
+    EXPECT_EQ (note->text, "call back");
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool expectNotification;
+    };
+
+    const auto sid = std::to_string (id);
+    const std::vector<std::pair<Step, std::string>> steps {
+        { { "same text", [&] { core->setScribbleText (id, "call back", true); }, false }, "" },
+        { { "new text", [&] { core->setScribbleText (id, "call later", true); }, true }, "text:" + sid },
+        { { "same height", [&] { core->setScribbleHeight (id, 24.0f, true); }, false }, "" },
+        { { "new height", [&] { core->setScribbleHeight (id, 30.0f, true); }, true }, "height:" + sid },
+        { { "same place", [&] { core->setScribblePosition (id, 100, 50, true); }, false }, "" },
+        { { "one coordinate moves", [&] { core->setScribblePosition (id, 100, 51, true); }, true }, "moved:" + sid },
+        { { "missing id", [&] { core->setScribbleText (id + 7, "x", true); }, false }, "" },
+        { { "remove missing id", [&] { core->removeScribble (id + 7, true); }, false }, "" },
+        { { "remove", [&] { core->removeScribble (id, true); }, true }, "removed:" + sid },
+    };
+
+    for (const auto& [step, expectedEvent] : steps)
+    {
+        core->setDirty (false, false);
+        listener.events.clear();
+
+        step.change();
+
+        EXPECT_EQ (core->isDirty(), step.expectNotification) << step.what;
+
+        if (step.expectNotification)
+            EXPECT_EQ (listener.events, std::vector<std::string> { expectedEvent }) << step.what;
+        else
+            EXPECT_TRUE (listener.events.empty()) << step.what;
+    }
+
+    EXPECT_EQ (core->getCurrentQorsSetup()->findScribble (id), nullptr);
+}
+
+TEST_F (QorsCoreTest, ScribbleChangesWithoutNotifyStayQuiet)
+{
+    const auto id = core->addScribble ("quiet", 1, 2, false, 10.0f);
+    core->setScribbleText (id, "still quiet", false);
+    core->removeScribble (id, false);
+
+    EXPECT_TRUE (listener.events.empty());
+    EXPECT_TRUE (core->isDirty());
+}
+
+TEST_F (QorsCoreTest, ListenersAreAddedOnceAndMayRemoveThemselves)
+{
+    struct SelfRemoving : public QorsCoreListener
+    {
+        void compareSlotChanged (QorsCore* c) override
+        {
+            ++calls;
+            c->removeQorsListener (this);
+        }
+
+        int calls = 0;
+    };
+
+    SelfRemoving first, second;
+    core->addQorsListener (&first);
+    core->addQorsListener (&second);
+    core->addQorsListener (&second);
+
+    core->setCompareSlot (false, true);
+    core->setCompareSlot (true, true);
+
+    EXPECT_EQ (first.calls, 1);
+    EXPECT_EQ (second.calls, 1);
+    EXPECT_EQ (listener.events.size(), 2u) << "the listener below the removed ones is still called";
+}
+
+//==============================================================================
+TEST (QorsCoreVersion, TextNamesVersionWrapperBuildAndHash)
+{
+    ProductFolders folders;
+    auto core = createStandaloneCore();
+    ASSERT_NE (core, nullptr);
+
+    EXPECT_EQ (core->getVersionDescription (false), "1.1.9 (App, Intel 64-bit, #2403)");
+    EXPECT_EQ (core->getVersionDescription (true), "1.1.9 (App, Intel 64-bit, #2403, 20b43f960)");
+}
+
+TEST (QorsCoreVersion, FamilyCoreWithoutBuildShowsNeither)
+{
+    ProductFolders folders;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    QorsCore core (zt::PluginCore::Settings(), false);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    EXPECT_EQ (core.getVersionDescription (false), "1.1.9 (App, Intel 64-bit)");
+    EXPECT_EQ (core.getVersionDescription (true), "1.1.9 (App, Intel 64-bit)");
+}
+
+TEST (QorsCoreVersion, WrapperNames)
+{
+    const std::vector<std::pair<int, const char*>> cases {
+        { 0, "Undefined" }, { 1, "VST2" }, { 2, "VST3" }, { 3, "AU" }, { 4, "Unknown" },
+        { 5, "AAX" }, { 6, "App" }, { 7, "Unknown" }, { -1, "Unknown" },
+    };
+
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ (QorsCore::getWrapperName (type), name) << type;
+}
+
+//==============================================================================
+juce::MemoryBlock readFile (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+TEST (QorsCoreStartFiles, DefaultIsWrittenAndInitialCopiedAndLoaded)
+{
+    ProductFolders folders;
+    juce::MemoryBlock factoryDefault;
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+
+        EXPECT_EQ (core->getDefaultFile(), folders.defaultFile());
+        EXPECT_EQ (core->getInitialFile(), folders.initialFile());
+        ASSERT_GT (folders.defaultFile().getSize(), 0);
+        factoryDefault = readFile (folders.defaultFile());
+        EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile()));
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset");
+        EXPECT_FALSE (core->isDirty());
+
+        // The user edits the initial state.
+        core->setParameterNormalised (dryAddress(), 0.1f, true, nullptr);
+        EXPECT_EQ (core->saveStateToFile (folders.initialFile(), false, {}, {}), "");
+    }
+
+    folders.defaultFile().replaceWithText ("damaged");
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+
+        EXPECT_FLOAT_EQ (getNormalised (*core, dryAddress()), 0.1f) << "initial.bin is loaded at start";
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset");
+        EXPECT_EQ (core->getHistory().getNumEntries(), 1);
+        EXPECT_EQ (core->getHistory().getName (0), "Initial Preset");
+
+        EXPECT_EQ (readFile (folders.defaultFile()), factoryDefault) << "default.bin is rewritten at every start";
+
+        // Both compare slots start with the loaded initial state.
+        core->setCompareSlot (false, false);
+        EXPECT_FLOAT_EQ (getNormalised (*core, dryAddress()), 0.1f);
+    }
+}
+
+TEST (QorsCoreStartFiles, DeletedInitialIsRecreatedAndEmptyOneIsKeptButNotLoaded)
+{
+    ProductFolders folders;
+    float defaultDry = 0.0f;
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        defaultDry = getNormalised (*core, dryAddress());
+    }
+
+    ASSERT_TRUE (folders.initialFile().deleteFile());
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile()));
+    }
+
+    ASSERT_TRUE (folders.initialFile().replaceWithText ({}));
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+
+        EXPECT_TRUE (folders.initialFile().existsAsFile());
+        EXPECT_EQ (folders.initialFile().getSize(), 0);
+        EXPECT_FLOAT_EQ (getNormalised (*core, dryAddress()), defaultDry);
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "") << "nothing was loaded";
+    }
+}
+
+//==============================================================================
+TEST_F (QorsCoreTest, SaveStateToFileReportsFailuresByText)
+{
+    const auto folder = folders.userFolder().getChildFile ("a folder");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto unreachable = folders.userFolder().getChildFile ("missing/state.bin");
+
+    const std::vector<std::pair<juce::File, juce::String>> cases {
+        { folder, "\"" + folder.getFullPathName() + "\" already exists and is a directory" },
+        { unreachable, "Unable to write to \"" + unreachable.getFullPathName() + "\"" },
+    };
+
+    const auto nameBefore = core->getCurrentSetup()->getSourcePresetName();
+
+    for (const auto& [file, error] : cases)
+    {
+        core->setDirty (true, false);
+        EXPECT_EQ (core->saveStateToFile (file, true, "Mine", "7"), error);
+        EXPECT_TRUE (core->isDirty()) << "a failed save changes nothing";
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), nameBefore);
+    }
+}
+
+TEST_F (QorsCoreTest, SaveStateToFileMarksTheStateAsSaved)
+{
+    const auto file = folders.userFolder().getChildFile ("mine.bin");
+    file.replaceWithText ("old contents");
+
+    setDry (0.4f);
+    ASSERT_TRUE (core->isDirty());
+
+    EXPECT_EQ (core->saveStateToFile (file, true, "Mine", "7"), "");
+
+    EXPECT_FALSE (core->isDirty());
+    EXPECT_EQ (core->getCurrentSetup()->getSourceBankName(), "");
+    EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Mine");
+    EXPECT_EQ (core->getCurrentSetup()->getSourcePresetId(), "7");
+    EXPECT_EQ (core->getHistory().getNumEntries(), 1);
+    EXPECT_EQ (core->getHistory().getName (0), "Mine");
+
+    // The file holds the preset form: it loads back as a state.
+    setDry (0.9f);
+    EXPECT_EQ (core->loadStateFromFile (file, "Mine", "7"), "");
+    EXPECT_FLOAT_EQ (dry(), 0.4f);
+}
+
+//==============================================================================
+TEST (QorsCoreErrorLabel, TextBlockMeasuresLinesAndIgnoresFinalBreak)
+{
+    const juce::Font font (20.0f, juce::Font::bold);
+    const auto lineHeight = (int) std::ceil (font.getHeight());
+    const auto widthOf = [&font] (const char* text) { return (int) std::ceil (font.getStringWidthFloat (text)); };
+
+    EXPECT_EQ (measureTextBlock ({}, font), juce::Point<int> (0, 0));
+    EXPECT_EQ (measureTextBlock ("abc", font), juce::Point<int> (widthOf ("abc"), lineHeight));
+    EXPECT_EQ (measureTextBlock ("abc\n", font), measureTextBlock ("abc", font));
+    EXPECT_EQ (measureTextBlock ("a\nwider line", font),
+               juce::Point<int> (widthOf ("wider line"), (int) std::ceil (font.getHeight() * 2.0f)));
+}
+
+TEST (QorsCoreErrorLabel, LabelIsSizedToItsTextWithBorder)
+{
+    const juce::String text ("Graphics are missing.\nReinstall the product.");
+    auto label = createErrorMessageLabel (text);
+    const auto size = measureTextBlock (text, juce::Font (20.0f, juce::Font::bold));
+
+    EXPECT_EQ (label->getName(), "error message");
+    EXPECT_EQ (label->getText(), text);
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (0, 0, size.x + 80, size.y + 80));
+    EXPECT_EQ (label->getBorderSize(), juce::BorderSize<int> (40));
+    EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), juce::Colour (0xff8b0000));
+    EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+}
+} // namespace
