@@ -1,4 +1,6 @@
 #include "engine/product/QorsSetup.h"
+#include "framework/presets/PresetManager.h"
+#include "framework/resources/PluginResources.h"
 #include "tests/engine/product/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -394,5 +396,32 @@ TEST (QorsCoreErrorLabel, LabelIsSizedToItsTextWithBorder)
     EXPECT_EQ (label->getBorderSize(), juce::BorderSize<int> (40));
     EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), juce::Colour (0xff8b0000));
     EXPECT_EQ (label->findColour (juce::Label::textColourId), juce::Colour (0xffffffff));
+}
+
+TEST (QorsCoreStartFiles, StartingFromTheFirstPresetLoadsTheFirstFilledSlot)
+{
+    ProductFolders folders;
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        auto* presets = zt::PluginResources::getInstance()->getUserPresetManager();
+        ASSERT_TRUE (presets != nullptr && presets->isOpen());
+        ASSERT_TRUE (presets->insertBank (presets->getNumBanks(), "Empty", {}, false));
+        ASSERT_TRUE (presets->insertBank (presets->getNumBanks(), "Mine", {}, false));
+        const auto bank = presets->getNumBanks() - 1;
+        ASSERT_TRUE (presets->insertEmptyPreset (bank, 0, false));
+        ASSERT_TRUE (presets->insertEmptyPreset (bank, 1, false));
+
+        core->setParameterNormalised (dryAddress(), 0.15f, true, nullptr);
+        ASSERT_EQ (core->storePreset (*presets, bank, 1, "Second slot"), "");
+    }
+
+    QorsCore core (zt::PluginCore::Settings(), true);
+    ASSERT_NE (core.getCurrentSetup(), nullptr);
+
+    EXPECT_FLOAT_EQ (core.getCurrentSetup()->getParameterNormalised (dryAddress()), 0.15f);
+    EXPECT_EQ (core.getCurrentSetup()->getSourcePresetName(), "Second slot");
+    EXPECT_EQ (core.getCurrentSetup()->getSourceBankName(), "Mine");
 }
 } // namespace
