@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -75,6 +76,12 @@ TEST (PluginSimpleEditorContent, StartsOnceAndRefreshesOnEveryStateLoad)
 
 TEST (PluginSimpleEditorContent, DatabaseMessagesComeOncePerProcessFactoryFirst)
 {
+    // The messages belong to the process: a repeated run finds them claimed.
+    static bool ranBefore = false;
+
+    if (std::exchange (ranBefore, true))
+        GTEST_SKIP() << "the database messages were claimed by an earlier run in this process";
+
     EditorTestFolders folders (EditorTestFolders::Databases::factoryMissingUserMalformed);
     auto core = createStartedCore();
 
