@@ -49,6 +49,10 @@ function(qs_add_test name)
     target_compile_definitions(${name} PRIVATE
         QS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QS_BINARY_DIR="${PROJECT_BINARY_DIR}"
         QS_STAGE_DIR="${QS_STAGE_DIR}")
+    set(properties TIMEOUT 300)
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+                         PROPERTIES ${properties})
 endfunction()
