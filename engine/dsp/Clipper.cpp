@@ -1,6 +1,7 @@
 #include "engine/dsp/Clipper.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -18,6 +19,21 @@ void setQuadraticSide (Clipper::Side& side, float limit, float knee) noexcept
 float quadratic (const Clipper::Side& s, float x) noexcept
 {
     return s.c0 * x * x + s.c1 * x + s.c2;
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (a)) == 0;
+}
+
+// lower(x) == -upper(-x) bit for bit, and the upper knee is tested first in
+// processQuadratic, so it must not lie below 0.
+bool isOdd (const Clipper::Side& upper, const Clipper::Side& lower) noexcept
+{
+    return ! (upper.knee < 0.0f)
+           && sameBits (lower.knee, -upper.knee) && sameBits (lower.end, -upper.end)
+           && sameBits (lower.limit, -upper.limit) && sameBits (lower.c0, -upper.c0)
+           && sameBits (lower.c1, upper.c1) && sameBits (lower.c2, -upper.c2);
 }
 } // namespace
 
@@ -113,7 +129,13 @@ void Clipper::process (float* samples, int count) const noexcept
 {
     int i = 0;
 
-    if (type == 1)
+    if (type == 1 && uniformLanes.odd)
+        for (; i + 4 <= count; i += 4)
+        {
+            const Float4 x = load4 (samples + i);
+            store4 (samples + i, processOddQuadratic (uniformLanes, x, abs4 (x)));
+        }
+    else if (type == 1)
         for (; i + 4 <= count; i += 4)
             store4 (samples + i, processQuadratic (uniformLanes, load4 (samples + i)));
 
@@ -129,8 +151,14 @@ Clipper::QuadraticLanes Clipper::makeQuadraticLanes (const Clipper* const c[4]) 
         return Float4 { pick (0), pick (1), pick (2), pick (3) };
     };
 
+    bool odd = true;
+
+    for (int i = 0; i < 4; ++i)
+        odd = odd && isOdd (c[i]->upper, c[i]->lower);
+
     return { lane (&Side::knee, true),  lane (&Side::end, true),  lane (&Side::limit, true),
              lane (&Side::c0, true),    lane (&Side::c1, true),   lane (&Side::c2, true),
              lane (&Side::knee, false), lane (&Side::end, false), lane (&Side::limit, false),
-             lane (&Side::c0, false),   lane (&Side::c1, false),  lane (&Side::c2, false) };
+             lane (&Side::c0, false),   lane (&Side::c1, false),  lane (&Side::c2, false),
+             odd };
 }

@@ -25,6 +25,11 @@ public:
     {
         Float4 upperKnee, upperEnd, upperLimit, upperC0, upperC1, upperC2;
         Float4 lowerKnee, lowerEnd, lowerLimit, lowerC0, lowerC1, lowerC2;
+
+        // Every lane's lower side is its upper side mirrored through the
+        // origin (bit for bit) with a knee of at least 0, so the curve is odd
+        // and processOddQuadratic gives processQuadratic's results.
+        bool odd = false;
     };
 
     virtual ~Clipper() = default;
@@ -38,6 +43,7 @@ public:
     float processSample (float x) const noexcept;
 
     int getType() const noexcept { return type; }
+    const QuadraticLanes& getQuadraticLanes() const noexcept { return uniformLanes; }
     const Side& getUpper() const noexcept { return upper; }
     const Side& getLower() const noexcept { return lower; }
 
@@ -53,6 +59,20 @@ public:
         const Float4 lowerSide = x > q.lowerEnd ? lo : q.lowerLimit;
         const Float4 belowKnee = x < q.lowerKnee ? lowerSide : x;
         return x > q.upperKnee ? upperSide : belowKnee;
+    }
+
+    /** processQuadratic for odd lanes, given magnitude = |x|: the upper side
+        on |x| with the sign of x put back. Rounding is symmetric, so the lower
+        side's polynomial at x is exactly the negated upper one at |x|; that
+        saves one polynomial and two selects.
+    */
+    static Float4 processOddQuadratic (const QuadraticLanes& q, Float4 x, Float4 magnitude) noexcept
+    {
+        const Float4 sign = _mm_and_ps (x, broadcast4 (-0.0f));
+        const Float4 up = q.upperC0 * magnitude * magnitude + q.upperC1 * magnitude + q.upperC2;
+        const Float4 upperSide = magnitude < q.upperEnd ? up : q.upperLimit;
+        const Float4 shaped = magnitude > q.upperKnee ? upperSide : magnitude;
+        return _mm_xor_ps (shaped, sign);
     }
 
 private:

@@ -6,9 +6,12 @@
 
 namespace
 {
-// Lane order of the band vectors: the bands in processing order. The three
-// filters run in lanes 0, 2 and 3; lane 1 carries the residual.
-enum Lane { lowLane = 0, residualLane = 1, highLane = 2, veryHighLane = 3 };
+// Lane order of the band vectors: the residual first, so that it can be
+// computed in scalar arithmetic on lane 0 and merged with one movss; then
+// low, high and very high. The filters run in lanes 1 to 3. In the written
+// band order (low, residual, high, very high) band b sits in lane laneOfBand[b].
+enum Lane { residualLane = 0, lowLane = 1, highLane = 2, veryHighLane = 3 };
+constexpr int laneOfBand[DolbyChannelStrip::numBands] = { lowLane, residualLane, highLane, veryHighLane };
 
 struct StripKernel
 {
@@ -16,12 +19,13 @@ struct StripKernel
     float* out;
     const float* in;
 
+    // Per sample: the filters' input terms, then the clipped band vectors.
     alignas (16) Float4 bands[blockSize];
 
-    // Filter lanes [low-pass 80, unused, high-pass 3k, high-pass 9k].
+    // Filter lanes [unused, low-pass 80, high-pass 3k, high-pass 9k].
     Float4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
-    Float4 envelope, attack, release;
+    Float4 envelope {}, attack {}, release {};
 
     StripKernel (DolbyChannelStrip& s, float* o, const float* i) noexcept
         : strip (s), out (o), in (i)
@@ -29,70 +33,87 @@ struct StripKernel
         const Biquad& lp = s.lowPass80;
         const Biquad& h3 = s.highPass3k;
         const Biquad& h9 = s.highPass9k;
-        b0 = Float4 { lp.b0, 0.0f, h3.b0, h9.b0 };
-        b1 = Float4 { lp.b1, 0.0f, h3.b1, h9.b1 };
-        b2 = Float4 { lp.b2, 0.0f, h3.b2, h9.b2 };
-        a1 = Float4 { lp.a1, 0.0f, h3.a1, h9.a1 };
-        a2 = Float4 { lp.a2, 0.0f, h3.a2, h9.a2 };
-        x1 = Float4 { lp.x1, 0.0f, h3.x1, h9.x1 };
-        x2 = Float4 { lp.x2, 0.0f, h3.x2, h9.x2 };
-        y1 = Float4 { lp.y1, 0.0f, h3.y1, h9.y1 };
-        y2 = Float4 { lp.y2, 0.0f, h3.y2, h9.y2 };
+        b0 = Float4 { 0.0f, lp.b0, h3.b0, h9.b0 };
+        b1 = Float4 { 0.0f, lp.b1, h3.b1, h9.b1 };
+        b2 = Float4 { 0.0f, lp.b2, h3.b2, h9.b2 };
+        a1 = Float4 { 0.0f, lp.a1, h3.a1, h9.a1 };
+        a2 = Float4 { 0.0f, lp.a2, h3.a2, h9.a2 };
+        x1 = Float4 { 0.0f, lp.x1, h3.x1, h9.x1 };
+        x2 = Float4 { 0.0f, lp.x2, h3.x2, h9.x2 };
+        y1 = Float4 { 0.0f, lp.y1, h3.y1, h9.y1 };
+        y2 = Float4 { 0.0f, lp.y2, h3.y2, h9.y2 };
 
-        const auto* b = s.bands;
-        envelope = Float4 { b[0].envelope, b[1].envelope, b[2].envelope, b[3].envelope };
-        attack = Float4 { b[0].attack, b[1].attack, b[2].attack, b[3].attack };
-        release = Float4 { b[0].release, b[1].release, b[2].release, b[3].release };
+        for (int b = 0; b < DolbyChannelStrip::numBands; ++b)
+        {
+            envelope[laneOfBand[b]] = s.bands[b].envelope;
+            attack[laneOfBand[b]] = s.bands[b].attack;
+            release[laneOfBand[b]] = s.bands[b].release;
+        }
     }
 
-    // L, H and V of one sample, with R = x - L - H in its lane.
-    void splitSample (int i) noexcept
+    // The filters' input terms b0 x + b1 x1 + b2 x2 for the whole block,
+    // summed as in the difference equation. They take no part in the
+    // recurrence, and leaving them out of the per-sample loop keeps its
+    // state in registers.
+    void feedForward (int i) noexcept
     {
-        const float x = in[i];
-        const Float4 xv = broadcast4 (x);
-        Float4 y = b0 * xv + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+        const Float4 xv = broadcast4 (in[i]);
+        bands[i] = b0 * xv + b1 * x1 + b2 * x2;
         x2 = x1;
         x1 = xv;
-        y2 = y1;
-        y1 = y;
-        y[residualLane] = x - y[lowLane] - y[highLane];
-        bands[i] = y;
     }
 
-    // The feedback compressor of every band on one sample.
-    void compressSample (int i) noexcept
+    // One sample through the filters' recurrence, the band compressors and
+    // the band clippers. The compressors' envelope chain is the block's
+    // critical path; doing the rest in the same iteration lets it run in the
+    // shadow of that chain.
+    template <bool oddClippers>
+    void step (int i) noexcept
     {
-        const Float4 s = bands[i];
-        const Float4 g = max4 (broadcast4 (0.01f), 10.0f - 110.0f * envelope);
-        const Float4 y = g * s;
-        bands[i] = y;
+        const Float4 y = bands[i] + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
 
-        const Float4 a = abs4 (y);
+        // R = x - L - H on lane 0.
+        const __m128 low = _mm_shuffle_ps (y, y, _MM_SHUFFLE (lowLane, lowLane, lowLane, lowLane));
+        const __m128 high = _mm_movehl_ps (y, y);
+        const __m128 r = _mm_sub_ss (_mm_sub_ss (_mm_load_ss (in + i), low), high);
+        const Float4 s = _mm_move_ss (y, r);
+
+        // The feedback compressor of every band.
+        const Float4 g = max4 (broadcast4 (0.01f), 10.0f - 110.0f * envelope);
+        const Float4 v = g * s;
+        const Float4 a = abs4 (v);
         const Float4 d = a - envelope;
         const Float4 rising = envelope + d * d * attack;
         const Float4 falling = envelope + (max4 (broadcast4 (0.0f), a - 0.08f) - envelope) * release;
         envelope = a > envelope ? rising : falling;
+
+        if constexpr (oddClippers)
+            bands[i] = Clipper::processOddQuadratic (strip.bandClipLanes, v, a);
+        else
+            bands[i] = Clipper::processQuadratic (strip.bandClipLanes, v);
     }
 
     void finish() noexcept
     {
         const bool vocal = strip.vocalMod.load (std::memory_order_relaxed) != 0;
+        const Clipper::QuadraticLanes& finalLanes = strip.finalClipper.getQuadraticLanes();
+        const bool oddFinal = strip.finalClipper.getType() == 1 && finalLanes.odd;
 
-        // Four samples at a time: clip the bands, turn sample vectors into
-        // band vectors and sum them in the written order.
+        // Four samples at a time: turn sample vectors into band vectors, sum
+        // them in the written order (R + L + H + V) and clip the sum.
         for (int i = 0; i < blockSize; i += 4)
         {
-            Float4 s0 = Clipper::processQuadratic (strip.bandClipLanes, bands[i]);
-            Float4 s1 = Clipper::processQuadratic (strip.bandClipLanes, bands[i + 1]);
-            Float4 s2 = Clipper::processQuadratic (strip.bandClipLanes, bands[i + 2]);
-            Float4 s3 = Clipper::processQuadratic (strip.bandClipLanes, bands[i + 3]);
-            transpose4 (s0, s1, s2, s3);   // now low, residual, high, very high
+            Float4 s0 = bands[i], s1 = bands[i + 1], s2 = bands[i + 2], s3 = bands[i + 3];
+            transpose4 (s0, s1, s2, s3);   // now residual, low, high, very high
 
-            const Float4 sum = vocal ? s2 + s3 : s1 + s0 + s2 + s3;
-            store4 (out + i, sum);
+            const Float4 sum = vocal ? s2 + s3 : s0 + s1 + s2 + s3;
+            store4 (out + i, oddFinal ? Clipper::processOddQuadratic (finalLanes, sum, abs4 (sum)) : sum);
         }
 
-        strip.finalClipper.process (out, blockSize);
+        if (! oddFinal)
+            strip.finalClipper.process (out, blockSize);
 
         Biquad* filters[3] = { &strip.lowPass80, &strip.highPass3k, &strip.highPass9k };
         const int lanes[3] = { lowLane, highLane, veryHighLane };
@@ -106,7 +127,7 @@ struct StripKernel
         }
 
         for (int b = 0; b < DolbyChannelStrip::numBands; ++b)
-            strip.bands[b].envelope = envelope[b];
+            strip.bands[b].envelope = envelope[laneOfBand[b]];
     }
 };
 } // namespace
@@ -121,7 +142,8 @@ DolbyChannelStrip::DolbyChannelStrip() noexcept
 
     finalClipper.setup (1, 1.0f, -1.0f, 0.7f, -0.7f);
 
-    const Clipper* const clippers[numBands] = { &bands[0].clipper, &bands[1].clipper, &bands[2].clipper, &bands[3].clipper };
+    // In the kernel's lane order: residual, low, high, very high.
+    const Clipper* const clippers[numBands] = { &bands[1].clipper, &bands[0].clipper, &bands[2].clipper, &bands[3].clipper };
     bandClipLanes = Clipper::makeQuadraticLanes (clippers);
 }
 
@@ -156,10 +178,14 @@ void DolbyChannelStrip::process (float* out, const float* in) noexcept
     StripKernel k (*this, out, in);
 
     for (int i = 0; i < blockSize; ++i)
-        k.splitSample (i);
+        k.feedForward (i);
 
-    for (int i = 0; i < blockSize; ++i)
-        k.compressSample (i);
+    if (bandClipLanes.odd)
+        for (int i = 0; i < blockSize; ++i)
+            k.step<true> (i);
+    else
+        for (int i = 0; i < blockSize; ++i)
+            k.step<false> (i);
 
     k.finish();
 }
@@ -173,15 +199,22 @@ void DolbyChannelStrip::processPair (DolbyChannelStrip& left, DolbyChannelStrip&
 
     for (int i = 0; i < blockSize; ++i)
     {
-        l.splitSample (i);
-        r.splitSample (i);
+        l.feedForward (i);
+        r.feedForward (i);
     }
 
-    for (int i = 0; i < blockSize; ++i)
-    {
-        l.compressSample (i);
-        r.compressSample (i);
-    }
+    if (left.bandClipLanes.odd && right.bandClipLanes.odd)
+        for (int i = 0; i < blockSize; ++i)
+        {
+            l.step<true> (i);
+            r.step<true> (i);
+        }
+    else
+        for (int i = 0; i < blockSize; ++i)
+        {
+            l.step<false> (i);
+            r.step<false> (i);
+        }
 
     l.finish();
     r.finish();

@@ -46,5 +46,5 @@ struct DolbyChannelStrip
     Biquad highPass9k;
     Clipper finalClipper;
     std::atomic<int> vocalMod { 0 };
-    Clipper::QuadraticLanes bandClipLanes {};   // the four band clippers, one per lane
+    Clipper::QuadraticLanes bandClipLanes {};   // the band clippers in lanes residual, low, high, very high
 };

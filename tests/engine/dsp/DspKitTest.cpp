@@ -10,6 +10,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 using qs::test::withinUlps;
 
@@ -287,6 +290,50 @@ TEST (ClipperTest, ReferenceCurves)
         clipper.process (buffer, 5);
         for (float y : buffer)
             EXPECT_EQ (y, clipper.processSample (c.x)) << "type " << c.type << " x " << c.x;
+    }
+}
+
+TEST (ClipperTest, QuadraticVectorPathsGiveTheScalarBits)
+{
+    // Mirrored curves take the odd shortcut; the others, and a mirrored
+    // curve whose upper knee lies below 0, must not.
+    struct Case { float a, b, c, d; bool odd; };
+    const Case cases[] = {
+        { 0.5f, -0.5f, 0.2f, -0.2f, true },
+        { 1.0f, -1.0f, 0.7f, -0.7f, true },
+        { 0.5f, -0.25f, 0.2f, -0.1f, false },
+        { 0.5f, -0.5f, 0.2f, -0.3f, false },
+        { 0.5f, -0.5f, -0.1f, 0.1f, false },
+    };
+
+    std::vector<float> inputs = { 0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(), std::nanf (""), -std::nanf ("") };
+    for (float x = -3.0f; x <= 3.0f; x += 0.0007f)
+        inputs.push_back (x);
+    for (float edge : { 0.2f, 0.8f, 0.7f, 1.3f, 0.1f, 0.9f })
+        for (float x = edge * 0.999f; x <= edge * 1.001f; x = std::nextafter (x, 2.0f))
+        {
+            inputs.push_back (x);
+            inputs.push_back (-x);
+        }
+    while (inputs.size() % 4 != 0)
+        inputs.push_back (0.5f);
+
+    for (const auto& c : cases)
+    {
+        Clipper clipper;
+        clipper.setup (1, c.a, c.b, c.c, c.d);
+        EXPECT_EQ (clipper.getQuadraticLanes().odd, c.odd) << c.a << " " << c.b << " " << c.c << " " << c.d;
+
+        std::vector<float> vector = inputs;
+        clipper.process (vector.data(), static_cast<int> (vector.size()));
+
+        for (size_t i = 0; i < inputs.size(); ++i)
+        {
+            const float expected = clipper.processSample (inputs[i]);
+            ASSERT_EQ (std::memcmp (&vector[i], &expected, sizeof (float)), 0)
+                << "x " << inputs[i] << " gives " << vector[i] << ", not " << expected << " (odd " << c.odd << ")";
+        }
     }
 }
 
