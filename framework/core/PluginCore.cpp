@@ -1070,38 +1070,4 @@ juce::String PluginCore::loadStateFromFile (const juce::File& file, const juce::
     resetHistory (presetName);
     return {};
 }
-
-juce::String PluginCore::writeStateToFile (const juce::File& file, int stateMode)
-{
-    if (file.isDirectory())
-        return quoted (file) + " already exists and is a directory";
-
-    juce::MemoryBlock content;
-    writeStateToBinary (stateMode, content);
-
-    if (content.isEmpty())
-        return "There is no state to save";
-
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
-
-        if (! out.openedOk())
-            return "Unable to write to " + quoted (file);
-
-        if (! out.write (content.getData(), content.getSize()))
-            return "An error occurred when writing to " + quoted (file);
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return "An error occurred when writing to " + quoted (file);
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return quoted (file) + " already exists and cannot be replaced";
-
-    return {};
-}
 } // namespace zt

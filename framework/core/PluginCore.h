@@ -225,11 +225,6 @@ public:
     juce::String storePreset (PresetManager& manager, int bank, int slot, const juce::String& name);
     juce::String loadStateFromFile (const juce::File& file, const juce::String& presetName, const juce::String& presetId);
 
-    /** Writes the state document in binary form to a temporary file beside the
-        target and renames it over the target, so a failed write never loses
-        the previous file. Changes nothing in the core. */
-    juce::String writeStateToFile (const juce::File& file, int stateMode);
-
 protected:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 

@@ -371,9 +371,9 @@ TEST (PluginCoreState, StateFilesRoundTripAndFailWithTheirTexts)
 
     const auto file = folder.getChildFile ("state.bin");
     core->setParameterNormalised (gainAddress, 0.6f, true, nullptr);
-    ASSERT_EQ (core->writeStateToFile (file, zt::PluginCore::presetStateMode), juce::String());
-    ASSERT_TRUE (file.existsAsFile());
-    EXPECT_TRUE (core->isDirty()); // writing a file changes nothing in the core
+    juce::MemoryBlock state;
+    core->writeStateToBinary (zt::PluginCore::presetStateMode, state);
+    ASSERT_TRUE (file.replaceWithData (state.getData(), state.getSize()));
 
     core->setParameterNormalised (gainAddress, 0.1f, true, nullptr);
     EXPECT_EQ (core->loadStateFromFile (file, "From file", "77"), juce::String());
@@ -411,30 +411,4 @@ TEST (PluginCoreState, StateFilesRoundTripAndFailWithTheirTexts)
     broken.replaceWithText ("certainly not a state");
     EXPECT_NE (core->loadStateFromFile (broken, "Other", "1"), juce::String());
     EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "From file");
-
-    EXPECT_EQ (core->writeStateToFile (folder, zt::PluginCore::presetStateMode),
-               quoted (folder) + " already exists and is a directory");
-}
-
-TEST (PluginCoreState, AFailedStateFileWriteKeepsThePreviousFile)
-{
-    const auto folder = makeTemporaryFolder ("readonly");
-    auto core = makePreparedCore();
-    const auto file = folder.getChildFile ("state.bin");
-    ASSERT_EQ (core->writeStateToFile (file, zt::PluginCore::presetStateMode), juce::String());
-    const auto before = file.loadFileAsString();
-
-    // The temporary file cannot be made in a folder without write permission (root may write anyway).
-    folder.setReadOnly (true);
-
-    if (folder.getChildFile ("probe").create().wasOk())
-    {
-        folder.setReadOnly (false);
-        GTEST_SKIP() << "this user may write into read-only folders";
-    }
-
-    core->setParameterNormalised (gainAddress, 0.95f, true, nullptr);
-    EXPECT_EQ (core->writeStateToFile (file, zt::PluginCore::presetStateMode), "Unable to write to \"" + file.getFullPathName() + "\"");
-    EXPECT_EQ (file.loadFileAsString(), before);
-    folder.setReadOnly (false);
 }

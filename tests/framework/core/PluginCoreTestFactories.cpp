@@ -23,8 +23,9 @@ juce::File CoreTestEnvironment::getRoot()
 {
     if (root == juce::File())
     {
+        // Test processes run in parallel: a name picked by probing could be taken twice.
         root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("qs_plugincore_test", {}, false);
+                   .getChildFile ("qs_plugincore_test_" + juce::Uuid().toDashedString());
         root.getChildFile ("user").createDirectory();
         root.getChildFile ("system").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").createDirectory();
     }
