@@ -326,11 +326,29 @@ protected:
 
     void startApplication (int run)
     {
-        application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
-                                                       scratch.getChildFile ("application-" + juce::String (run) + ".log"));
+        // One instance per machine: while another run of the program holds
+        // the lock (another test, a user), ours exits at once; try again.
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (3 * startTimeoutMs);
+        const auto log = scratch.getChildFile ("application-" + juce::String (run) + ".log");
+        window = 0;
 
-        window = probe->findWindow (applicationTitle, startTimeoutMs);
-        ASSERT_NE (window, 0UL) << "no window; exit code " << application->getExitCode() << "\n" << application->readLog();
+        while (window == 0 && juce::Time::getMillisecondCounter() < deadline)
+        {
+            application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(), log);
+            const auto startDeadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
+
+            while (window == 0 && application->isRunning() && juce::Time::getMillisecondCounter() < startDeadline)
+                window = probe->findWindow (applicationTitle, 100);
+
+            if (window == 0)
+            {
+                ASSERT_FALSE (application->isRunning()) << "no window within " << startTimeoutMs << " ms\n" << application->readLog();
+                ASSERT_EQ (application->getExitCode(), 0) << application->readLog();
+                juce::Thread::sleep (1000);
+            }
+        }
+
+        ASSERT_NE (window, 0UL) << "another instance kept the program from starting\n" << application->readLog();
 
         for (int channel = 1; channel <= JackLoopClient::numChannels; ++channel)
         {
