@@ -292,9 +292,3 @@ TEST_F (PluginStandaloneWindowTest, NoProcessorAsksToQuitAndStillBuildsAndCloses
         },
         ::testing::ExitedWithCode (0), "");
 }
-
-// Until the product library defines the factory, the test program brings its own.
-juce::AudioProcessor* createPluginFilter()
-{
-    return new StateProcessor();
-}
