@@ -8,6 +8,7 @@
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PlatformFolders.h"
 #include "framework/resources/PluginResources.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_events/juce_events.h>
 
@@ -27,8 +28,7 @@ public:
     };
 
     explicit EditorTestFolders (Databases databases = Databases::bothOpen)
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("qs_editor_test", {}, false))
+        : temporary ("qs_editor_test"), root (temporary.getFolder())
     {
         userFolder().createDirectory();
         systemFolder().createDirectory();
@@ -49,7 +49,6 @@ public:
     ~EditorTestFolders()
     {
         override.reset();
-        root.deleteRecursively();
     }
 
     juce::File userFolder() const      { return root.getChildFile ("user/Zanterel/Qor Sorvalen"); }
@@ -58,6 +57,7 @@ public:
     juce::File factoryDatabase() const { return systemFolder().getChildFile ("factory-presets.db"); }
 
 private:
+    TemporaryFolder temporary;
     juce::File root;
     std::unique_ptr<zt::PlatformFolders::ScopedOverride> override;
 };

@@ -105,8 +105,8 @@ TEST (PluginSimpleEditorContent, DatabaseMessagesComeOncePerProcessFactoryFirst)
 
 TEST (PluginSimpleEditorContent, UserDatabaseFailureNamesTheFileOrItsFolder)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qs_db_text", {}, false);
-    ASSERT_TRUE (folder.createDirectory());
+    const qs::test::TemporaryFolder temporary ("qs_db_text");
+    const auto& folder = temporary.getFolder();
     const auto present = folder.getChildFile ("presets.db");
     ASSERT_TRUE (present.replaceWithText ("not a database"));
     const auto missing = folder.getChildFile ("absent/presets.db");

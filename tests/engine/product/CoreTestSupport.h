@@ -7,6 +7,7 @@
 #include "engine/product/Core.h"
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PlatformFolders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,8 +20,7 @@ class ProductFolders
 {
 public:
     ProductFolders()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("qs_core_test", {}, false))
+        : temporary ("qs_core_test"), root (temporary.getFolder())
     {
         systemFolder().createDirectory();
         userBase().createDirectory();
@@ -37,7 +37,6 @@ public:
     ~ProductFolders()
     {
         override.reset();
-        root.deleteRecursively();
     }
 
     juce::File userBase() const       { return root.getChildFile ("user"); }
@@ -47,6 +46,7 @@ public:
     juce::File initialFile() const    { return userFolder().getChildFile ("initial.bin"); }
 
 private:
+    TemporaryFolder temporary;
     juce::File root;
     std::unique_ptr<zt::PlatformFolders::ScopedOverride> override;
 };
