@@ -36,6 +36,7 @@ JackLoopClient::JackLoopClient (jack_client_t* c)
     : client (c)
 {
     jack_set_process_callback (client, processCallback, this);
+    jack_set_xrun_callback (client, xrunCallback, this);
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
@@ -147,6 +148,12 @@ bool JackLoopClient::playAndRecord (const juce::AudioBuffer<float>& signal, juce
 int JackLoopClient::processCallback (jack_nframes_t numFrames, void* self)
 {
     return static_cast<JackLoopClient*> (self)->process (numFrames);
+}
+
+int JackLoopClient::xrunCallback (void* self)
+{
+    ++static_cast<JackLoopClient*> (self)->xruns;
+    return 0;
 }
 
 int JackLoopClient::process (jack_nframes_t numFrames)

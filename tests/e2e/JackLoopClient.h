@@ -44,9 +44,15 @@ public:
     */
     bool playAndRecord (const juce::AudioBuffer<float>& signal, juce::AudioBuffer<float>& recorded, int timeoutMs);
 
+    /** How many xruns the server has reported so far: a pass with an xrun
+        has lost or late blocks and cannot be compared sample by sample.
+    */
+    int getXrunCount() const noexcept { return xruns.load(); }
+
 private:
     explicit JackLoopClient (jack_client_t* client);
     static int processCallback (jack_nframes_t numFrames, void* self);
+    static int xrunCallback (void* self);
     int process (jack_nframes_t numFrames);
 
     jack_client_t* client = nullptr;
@@ -59,4 +65,5 @@ private:
     juce::AudioBuffer<float>* recording = nullptr;
     int position = 0;
     std::atomic<bool> running { false };
+    std::atomic<int> xruns { 0 };
 };

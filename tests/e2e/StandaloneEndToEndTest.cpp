@@ -272,7 +272,7 @@ protected:
 
         serverName = "qs-e2e-" + juce::String (getpid());
         jackServer = std::make_unique<ScopedProcess> (
-            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
+            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
             juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd.log"));
 
         loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
@@ -373,17 +373,24 @@ protected:
     void checkProcessing (int expectedModel)
     {
         const auto signal = makeTestSignal();
-        juce::AudioBuffer<float> recorded;
-        ASSERT_TRUE (loop->playAndRecord (signal, recorded, 30000));
-
         const auto reference = renderWithEngine (signal, expectedModel);
         const auto other = renderWithEngine (signal, 1 - expectedModel);
+        juce::AudioBuffer<float> recorded;
+
+        // The server runs synchronously (-S): it waits for every client, so a
+        // slow cycle on a busy machine comes late but is never lost. Its
+        // xruns are named in the message only to tell a loaded machine.
+        const auto xrunsBefore = loop->getXrunCount();
+        ASSERT_TRUE (loop->playAndRecord (signal, recorded, 30000));
+        juce::Thread::sleep (300);
+        const auto xruns = loop->getXrunCount() - xrunsBefore;
+
         const auto lag = findLag (recorded, reference, 4 * jackBlockSize);
         const auto error = relativeError (recorded, reference, lag);
         const auto otherError = relativeError (recorded, other, lag);
         const auto dryError = relativeError (recorded, signal, lag);
 
-        EXPECT_LT (error, 1.0e-3) << "model " << expectedModel << ", lag " << lag;
+        EXPECT_LT (error, 1.0e-3) << "model " << expectedModel << ", lag " << lag << ", xruns " << xruns;
         // The comparison tells the models apart and the effect from a bypass.
         EXPECT_GT (otherError, 20.0 * error);
         EXPECT_GT (dryError, 20.0 * error);
