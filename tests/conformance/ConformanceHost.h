@@ -200,6 +200,9 @@ public:
     /** Random host automation (setValue, the host's write) between sub-blocks. */
     void setAutomation (bool enabled) { automate = enabled; }
 
+    /** Keeps every output sample of the first output channel; reserve room up front. */
+    void setRecording (std::vector<float>* destination) { recording = destination; }
+
     void processHostBlock (int numSamples)
     {
         jassert (numSamples <= buffer.getNumSamples());
@@ -231,6 +234,9 @@ public:
             juce::AudioBuffer<float> subBlock (pointers, channels, length);
             processCounted (subBlock);
             checkOutput (subBlock, outputs, length, report);
+
+            if (recording != nullptr)
+                recording->insert (recording->end(), subBlock.getReadPointer (0), subBlock.getReadPointer (0) + length);
 
             done += length;
             timeline += length;
@@ -276,6 +282,7 @@ private:
     juce::Random noise, automation;
     std::vector<juce::AudioProcessorParameter*> parameters;
     bool automate = false;
+    std::vector<float>* recording = nullptr;
     juce::int64 timeline = 0;
 };
 
