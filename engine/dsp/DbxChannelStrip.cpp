@@ -2,126 +2,174 @@
 
 #include "engine/dsp/ChannelBlock.h"
 #include "engine/dsp/Float4.h"
+#include "engine/dsp/LogExp4.h"
 #include "engine/dsp/TimeConstant.h"
-
-#include <cmath>
 
 namespace
 {
-/** The side chain and the compressor law for one sample; the state lives in
-    locals of the caller's loop.
-*/
-struct Compressor
+/** One biquad per lane (lane c for channel c), stepped one sample at a time. */
+struct BiquadLanes
 {
-    Biquad& highPass;
-    Biquad& weighting;
-    float g, e;
-    const float attack, release;
+    Float4 b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, x1 {}, x2 {}, y1 {}, y2 {};
 
-    explicit Compressor (DbxChannelStrip& s) noexcept
-        : highPass (s.sideHighPass), weighting (s.sideWeighting),
-          g (s.gain), e (s.envelope), attack (s.attack), release (s.release)
+    void load (const Biquad& f, int lane) noexcept
     {
+        b0[lane] = f.b0;
+        b1[lane] = f.b1;
+        b2[lane] = f.b2;
+        a1[lane] = f.a1;
+        a2[lane] = f.a2;
+        x1[lane] = f.x1;
+        x2[lane] = f.x2;
+        y1[lane] = f.y1;
+        y2[lane] = f.y2;
     }
 
-    static float step (Biquad& f, float x) noexcept
+    void store (Biquad& f, int lane) const noexcept
     {
-        const float y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 + f.a1 * f.y1 + f.a2 * f.y2;
-        f.x2 = f.x1;
-        f.x1 = x;
-        f.y2 = f.y1;
-        f.y1 = y;
+        f.x1 = x1[lane];
+        f.x2 = x2[lane];
+        f.y1 = y1[lane];
+        f.y2 = y2[lane];
+    }
+
+    Float4 step (Float4 x) noexcept
+    {
+        const Float4 y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
-    }
-
-    float process (float x) noexcept
-    {
-        const float y = g * x;
-        const float s = step (weighting, step (highPass, y));
-        const float level = std::log (s * s + 1e-7f);
-        const float L = -5.0f < level ? level : -5.0f;
-        const float d = L - e;
-        e = L > e ? e + d * d * attack : e + d * release;
-        g = std::exp (-0.5f * e);
-        return y;
-    }
-
-    void store (DbxChannelStrip& s) const noexcept
-    {
-        s.gain = g;
-        s.envelope = e;
     }
 };
 
-/** Both channels' side chains in lanes 0 and 1 of one vector, branch-free;
-    the logarithm and the exponential stay the scalar library calls so every
-    lane keeps the scalar result.
-*/
-struct PairCompressor
+struct OnePoleLanes
 {
-    struct Section
+    Float4 b0 {}, b1 {}, a1 {}, x1 {}, y1 {};
+
+    void load (const FirstOrderFilter& f, int lane) noexcept
     {
-        Float4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
-
-        Section (const Biquad& l, const Biquad& r) noexcept
-            : b0 { l.b0, r.b0, 0.0f, 0.0f }, b1 { l.b1, r.b1, 0.0f, 0.0f }, b2 { l.b2, r.b2, 0.0f, 0.0f },
-              a1 { l.a1, r.a1, 0.0f, 0.0f }, a2 { l.a2, r.a2, 0.0f, 0.0f },
-              x1 { l.x1, r.x1, 0.0f, 0.0f }, x2 { l.x2, r.x2, 0.0f, 0.0f },
-              y1 { l.y1, r.y1, 0.0f, 0.0f }, y2 { l.y2, r.y2, 0.0f, 0.0f }
-        {
-        }
-
-        Float4 step (Float4 x) noexcept
-        {
-            const Float4 y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
-
-        void store (Biquad& f, int lane) const noexcept
-        {
-            f.x1 = x1[lane];
-            f.x2 = x2[lane];
-            f.y1 = y1[lane];
-            f.y2 = y2[lane];
-        }
-    };
-
-    Section highPass, weighting;
-    Float4 g, e, attack, release;
-
-    PairCompressor (const DbxChannelStrip& l, const DbxChannelStrip& r) noexcept
-        : highPass (l.sideHighPass, r.sideHighPass), weighting (l.sideWeighting, r.sideWeighting),
-          g { l.gain, r.gain, 0.0f, 0.0f }, e { l.envelope, r.envelope, 0.0f, 0.0f },
-          attack { l.attack, r.attack, 0.0f, 0.0f }, release { l.release, r.release, 0.0f, 0.0f }
-    {
+        b0[lane] = f.b0;
+        b1[lane] = f.b1;
+        a1[lane] = f.a1;
+        x1[lane] = f.x1;
+        y1[lane] = f.y1;
     }
 
-    Float4 process (Float4 x) noexcept
+    void store (FirstOrderFilter& f, int lane) const noexcept
     {
-        const Float4 y = g * x;
-        const Float4 s = weighting.step (highPass.step (y));
-        const Float4 power = s * s + 1e-7f;
-        const Float4 level { std::log (power[0]), std::log (power[1]), 0.0f, 0.0f };
-        const Float4 L = max4 (broadcast4 (-5.0f), level);
-        const Float4 d = L - e;
-        e = L > e ? e + d * d * attack : e + d * release;
-        const Float4 exponent = -0.5f * e;
-        g = Float4 { std::exp (exponent[0]), std::exp (exponent[1]), 0.0f, 0.0f };
+        f.x1 = x1[lane];
+        f.y1 = y1[lane];
+    }
+
+    Float4 step (Float4 x) noexcept
+    {
+        const Float4 y = b0 * x + b1 * x1 + a1 * y1;
+        x1 = x;
+        y1 = y;
         return y;
     }
+};
 
-    void store (DbxChannelStrip& s, int lane) const noexcept
+/** The strips of up to two channels in lanes 0 and 1; unused lanes run on
+    zeros. Every lane computes exactly its strip's written arithmetic, with
+    ln and exp from log4 and exp4.
+*/
+template <int channels>
+struct StripLanes
+{
+    BiquadLanes inputHighPass2, preEmphasis, sideHighPass, sideWeighting;
+    OnePoleLanes inputHighPass1;
+    Float4 g {}, e {}, attack {}, release {};
+
+    alignas (16) Float4 samples[blockSize];
+
+    explicit StripLanes (DbxChannelStrip* const* strips) noexcept
     {
-        highPass.store (s.sideHighPass, lane);
-        weighting.store (s.sideWeighting, lane);
-        s.gain = g[lane];
-        s.envelope = e[lane];
+        for (int c = 0; c < channels; ++c)
+        {
+            const DbxChannelStrip& s = *strips[c];
+            inputHighPass2.load (s.inputHighPass2, c);
+            inputHighPass1.load (s.inputHighPass1, c);
+            preEmphasis.load (s.preEmphasis, c);
+            sideHighPass.load (s.sideHighPass, c);
+            sideWeighting.load (s.sideWeighting, c);
+            g[c] = s.gain;
+            e[c] = s.envelope;
+            attack[c] = s.attack;
+            release[c] = s.release;
+        }
+    }
+
+    void store (DbxChannelStrip* const* strips) const noexcept
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            DbxChannelStrip& s = *strips[c];
+            inputHighPass2.store (s.inputHighPass2, c);
+            inputHighPass1.store (s.inputHighPass1, c);
+            preEmphasis.store (s.preEmphasis, c);
+            sideHighPass.store (s.sideHighPass, c);
+            sideWeighting.store (s.sideWeighting, c);
+            s.gain = g[c];
+            s.envelope = e[c];
+        }
+    }
+
+    void process (float* const* out, const float* const* in, float inputGain, float outputGain) noexcept
+    {
+        // The input filters do not depend on the compressor, so they run as
+        // a pass of their own ahead of its per-sample chain.
+        const Float4 inScale = broadcast4 (4.0f * inputGain);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            Float4 x {};
+            for (int c = 0; c < channels; ++c)
+                x[c] = in[c][i];
+
+            samples[i] = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (x))) * inScale;
+        }
+
+        // The chain's state in locals, so that nothing forces it out of
+        // registers between samples.
+        BiquadLanes highPass = sideHighPass, weighting = sideWeighting;
+        Float4 gain = g, envelope = e;
+        const Float4 up = attack, down = release;
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const Float4 y = gain * samples[i];
+            const Float4 s = weighting.step (highPass.step (y));
+            const Float4 L = max4 (broadcast4 (-5.0f), log4 (s * s + 1e-7f));
+            const Float4 d = L - envelope;
+            envelope = L > envelope ? envelope + d * d * up : envelope + d * down;
+            gain = exp4 (-0.5f * envelope);
+            samples[i] = y;
+        }
+
+        sideHighPass = highPass;
+        sideWeighting = weighting;
+        g = gain;
+        e = envelope;
+
+        const float outScale = 0.08f * outputGain;
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                out[c][i] = samples[i][c] * outScale;
     }
 };
+
+template <int channels>
+void processLanes (DbxChannelStrip* const* strips, float* const* out, const float* const* in,
+                   float inputGain, float outputGain) noexcept
+{
+    StripLanes<channels> lanes (strips);
+    lanes.process (out, in, inputGain, outputGain);
+    lanes.store (strips);
+}
 } // namespace
 
 void DbxChannelStrip::prepare (float rate) noexcept
@@ -154,25 +202,12 @@ void DbxChannelStrip::reset() noexcept
     envelope = restEnvelope;
 }
 
-void DbxChannelStrip::filterInput (float* out, const float* in, float inputGain) noexcept
-{
-    filterBlock (inputHighPass2, out, in);
-    filterOnePoleInPlace (inputHighPass1, out);
-    filterBlockInPlace (preEmphasis, out);
-    multiplyBlock (out, 4.0f * inputGain);
-}
-
 void DbxChannelStrip::process (float* out, const float* in, float inputGain, float outputGain) noexcept
 {
-    filterInput (out, in, inputGain);
-
-    Compressor c (*this);
-
-    for (int i = 0; i < blockSize; ++i)
-        out[i] = c.process (out[i]);
-
-    c.store (*this);
-    multiplyBlock (out, 0.08f * outputGain);
+    DbxChannelStrip* const strips[1] = { this };
+    float* const outs[1] = { out };
+    const float* const ins[1] = { in };
+    processLanes<1> (strips, outs, ins, inputGain, outputGain);
 }
 
 void DbxChannelStrip::processPair (DbxChannelStrip& left, DbxChannelStrip& right,
@@ -180,20 +215,8 @@ void DbxChannelStrip::processPair (DbxChannelStrip& left, DbxChannelStrip& right
                                    float* outRight, const float* inRight,
                                    float inputGain, float outputGain) noexcept
 {
-    left.filterInput (outLeft, inLeft, inputGain);
-    right.filterInput (outRight, inRight, inputGain);
-
-    PairCompressor pair (left, right);
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        const Float4 y = pair.process (Float4 { outLeft[i], outRight[i], 0.0f, 0.0f });
-        outLeft[i] = y[0];
-        outRight[i] = y[1];
-    }
-
-    pair.store (left, 0);
-    pair.store (right, 1);
-    multiplyBlock (outLeft, 0.08f * outputGain);
-    multiplyBlock (outRight, 0.08f * outputGain);
+    DbxChannelStrip* const strips[2] = { &left, &right };
+    float* const outs[2] = { outLeft, outRight };
+    const float* const ins[2] = { inLeft, inRight };
+    processLanes<2> (strips, outs, ins, inputGain, outputGain);
 }

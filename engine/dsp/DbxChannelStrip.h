@@ -21,8 +21,8 @@ struct DbxChannelStrip
     /** One block from in into out with input gain G and output gain K. */
     void process (float* out, const float* in, float inputGain, float outputGain) noexcept;
 
-    /** Both channels in one pass so their per-sample chains overlap; the
-        result is the same as two process calls.
+    /** Both channels in one pass, in lanes, so their per-sample chains
+        overlap; the result is the same as two process calls.
     */
     static void processPair (DbxChannelStrip& left, DbxChannelStrip& right,
                              float* outLeft, const float* inLeft,
@@ -39,7 +39,4 @@ struct DbxChannelStrip
     float envelope = restEnvelope;
     float attack = 0.0f;
     float release = 0.0f;
-
-private:
-    void filterInput (float* out, const float* in, float inputGain) noexcept;
 };

@@ -1,5 +1,6 @@
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
+#include "engine/dsp/LogExp4.h"
 #include "tests/engine/dsp/TestHelpers.h"
 
 #include <algorithm>
@@ -82,7 +83,15 @@ float biquadStep (Biquad& f, float x)
     return y;
 }
 
-void referenceDbxStripExact (DbxChannelStrip& s, float* out, const float* in, float G, float K)
+using ScalarFunction = float (*) (float);
+
+float libraryLog (float x) { return std::log (x); }
+float libraryExp (float x) { return std::exp (x); }
+float laneLog (float x) { return log4 (broadcast4 (x))[0]; }
+float laneExp (float x) { return exp4 (broadcast4 (x))[0]; }
+
+void referenceDbxStripExact (DbxChannelStrip& s, float* out, const float* in, float G, float K,
+                             ScalarFunction ln, ScalarFunction exp)
 {
     filterBlock (s.inputHighPass2, out, in);
     filterOnePoleInPlace (s.inputHighPass1, out);
@@ -94,16 +103,17 @@ void referenceDbxStripExact (DbxChannelStrip& s, float* out, const float* in, fl
         const float y = s.gain * out[i];
         out[i] = y;
         const float sc = biquadStep (s.sideWeighting, biquadStep (s.sideHighPass, y));
-        const float L = std::max (-5.0f, std::log (sc * sc + 1e-7f));
+        const float L = std::max (-5.0f, ln (sc * sc + 1e-7f));
         const float e = s.envelope;
         s.envelope = L > e ? e + (L - e) * (L - e) * s.attack : e + (L - e) * s.release;
-        s.gain = std::exp (-0.5f * s.envelope);
+        s.gain = exp (-0.5f * s.envelope);
     }
 
     multiplyBlock (out, 0.08f * K);
 }
 
-void referenceDbx (DBX180A& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels)
+void referenceDbx (DBX180A& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels,
+                   ScalarFunction ln, ScalarFunction exp)
 {
     d.level.advance();
     d.dry.advance();
@@ -115,7 +125,7 @@ void referenceDbx (DBX180A& d, ChannelBlock* outputs, const ChannelBlock* inputs
     }
     for (int c = 0; c < channels; ++c)
     {
-        referenceDbxStripExact (d.strips[c], outputs[c].data(), inputs[c].data(), d.getInputGain(), d.getOutputGain());
+        referenceDbxStripExact (d.strips[c], outputs[c].data(), inputs[c].data(), d.getInputGain(), d.getOutputGain(), ln, exp);
         multiplyBlock (outputs[c].data(), d.wet.current * d.level.current);
         if (c == 0)
             d.meter.processBlock (outputs[0].data());
@@ -317,43 +327,73 @@ TEST (Dolby361Test, PrepareStoresChannelCounts)
         EXPECT_EQ (y, 1.0f) << "channel 1 untouched";
 }
 
+// With the kernel's own ln and exp the written algorithm gives the kernel's
+// bits. With the library's, each ln and exp may differ by up to 2 ulp (both
+// are within 1 ulp of the correctly rounded value). Once the envelope differs
+// in its last bit, its own roundings differ from then on, so the difference
+// walks randomly over the envelope's memory: about sqrt (6600) steps of one
+// ulp (up to 1.9e-6 for envelopes below 32) for the 0.15 s release, or
+// 1.5e-4, which the gain e^(-0.5 e) turns into a relative error of about
+// 8e-5. The test's signal reaches 3.3e-5 of a block's peak; 2e-4 of the peak
+// bounds it and also covers samples where the dry and wet parts cancel.
 TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
 {
-    for (int channels : { 1, 2 })
-    {
-        DBX180A model, reference;
-        for (auto* d : { &model, &reference })
-        {
-            d->prepare (2, channels, 44100.0f);
-            d->setParameter (DBX180A::compressionIndex, false, 65.0f);
-            d->setParameter (DBX180A::wetIndex, false, 90.0f);
-        }
+    struct Reference { ScalarFunction ln, exp; bool exact; };
+    const Reference references[] = { { laneLog, laneExp, true }, { libraryLog, libraryExp, false } };
 
-        ChannelBlock inputs[2], out[2], expected[2];
-        for (int block = 0; block < 600; ++block)
+    for (const auto& r : references)
+        for (int channels : { 1, 2 })
         {
-            if (block == 400)
-                for (auto* d : { &model, &reference })
-                    d->setActive (0);
-            if (block == 450)
-                for (auto* d : { &model, &reference })
-                    d->setActive (1);
-
-            makeInput (inputs, block);
-            for (int c = 0; c < 2; ++c)
+            DBX180A model, reference;
+            for (auto* d : { &model, &reference })
             {
-                fillBlock (out[c].data(), 0);
-                fillBlock (expected[c].data(), 0);
+                d->prepare (2, channels, 44100.0f);
+                d->setParameter (DBX180A::compressionIndex, false, 65.0f);
+                d->setParameter (DBX180A::wetIndex, false, 90.0f);
             }
-            model.process (out, inputs);
-            referenceDbx (reference, expected, inputs, channels);
 
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << channels << " " << block << " " << c << " " << i;
-            ASSERT_EQ (model.meter.getOutput(), reference.meter.getOutput()) << block;
+            ChannelBlock inputs[2], out[2], expected[2];
+            for (int block = 0; block < 600; ++block)
+            {
+                if (block == 400)
+                    for (auto* d : { &model, &reference })
+                        d->setActive (0);
+                if (block == 450)
+                    for (auto* d : { &model, &reference })
+                        d->setActive (1);
+
+                makeInput (inputs, block);
+                for (int c = 0; c < 2; ++c)
+                {
+                    fillBlock (out[c].data(), 0);
+                    fillBlock (expected[c].data(), 0);
+                }
+                model.process (out, inputs);
+                referenceDbx (reference, expected, inputs, channels, r.ln, r.exp);
+
+                for (int c = 0; c < channels; ++c)
+                {
+                    float peak = 0.0f;
+                    for (float y : expected[c].samples)
+                        peak = std::max (peak, std::abs (y));
+
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        const auto where = ::testing::Message() << r.exact << " " << channels << " " << block << " " << c << " " << i;
+                        if (r.exact)
+                            ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << where;
+                        else
+                            ASSERT_NEAR (out[c].samples[i], expected[c].samples[i], 2e-4f * peak) << where;
+                    }
+                }
+
+                const float meter = reference.meter.getOutput();
+                if (r.exact)
+                    ASSERT_EQ (model.meter.getOutput(), meter) << block;
+                else
+                    ASSERT_NEAR (model.meter.getOutput(), meter, 2e-4f * meter) << block;
+            }
         }
-    }
 }
 
 TEST (DBX180ATest, SilenceKeepsTheRestGainAndTheMeterAtItsFloor)
