@@ -100,18 +100,6 @@ struct OutputReport
     long allocations = 0, locks = 0;
     long oversizeAllocations = 0;   // in blocks longer than the core preallocates for
     long blocks = 0;
-
-    void merge (const OutputReport& other)
-    {
-        nonFinite += other.nonFinite;
-        subnormal += other.subnormal;
-        outOfBound += other.outOfBound;
-        peak = juce::jmax (peak, other.peak);
-        allocations += other.allocations;
-        oversizeAllocations += other.oversizeAllocations;
-        locks += other.locks;
-        blocks += other.blocks;
-    }
 };
 
 /** A sane bound on |output| for inputs in [-1, 1], from the effect. The dry
