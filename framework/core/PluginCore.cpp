@@ -411,6 +411,9 @@ void PluginCore::prepareToPlay (double, int samplesPerBlock)
     synchroniseBusesLayout();
     synchroniseSampleRate();
 
+    if (setupSlots != nullptr)
+        setupSlots->reserve (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), samplesPerBlock);
+
     if (reportEngineLatency)
         reportLatencyFor (samplesPerBlock);
 }

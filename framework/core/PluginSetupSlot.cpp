@@ -10,6 +10,17 @@ int PluginSetupSlot::nextGeneration() noexcept
     return generationCounter.fetch_add (1, std::memory_order_relaxed) + 1;
 }
 
+void PluginSetupSlot::growToFit (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+{
+    if (buffer.getNumChannels() >= numChannels && buffer.getNumSamples() >= numSamples)
+        return;
+
+    buffer.setSize (juce::jmax (numChannels, buffer.getNumChannels()),
+                    juce::jmax (numSamples, buffer.getNumSamples()),
+                    false, true, false);
+    buffer.clear();
+}
+
 PluginSetupSlot::PluginSetupSlot (const juce::String& slotName)
     : name (slotName)
 {
@@ -36,14 +47,9 @@ std::unique_ptr<PluginSetup> PluginSetupSlot::takeSetup() noexcept
 
 void PluginSetupSlot::prepareBlock (float* const* blockInputs, int numSamples, int numOutputChannels, float blockSampleRate)
 {
-    if (outputBuffer.getNumChannels() < numOutputChannels || outputBuffer.getNumSamples() < numSamples)
-    {
-        // Only blocks beyond the preallocated size get here: the one allocation the audio path allows.
-        outputBuffer.setSize (juce::jmax (numOutputChannels, outputBuffer.getNumChannels()),
-                              juce::jmax (numSamples, outputBuffer.getNumSamples()),
-                              false, true, false);
-        outputBuffer.clear();
-    }
+    // Only blocks beyond what was preallocated or reserved grow it here: the one
+    // allocation the audio path allows, for hosts that exceed what they announced.
+    growToFit (outputBuffer, numOutputChannels, numSamples);
 
     blockSize = numSamples;
     sampleRate = blockSampleRate;

@@ -35,6 +35,9 @@ public:
 
     const juce::AudioBuffer<float>& getOutputBuffer() const noexcept { return outputBuffer; }
 
+    /** Grows a block buffer to hold at least the given channels and samples (cleared when it grows). */
+    static void growToFit (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples);
+
     /** The process-wide counter that orders slot changes; shared by every core. */
     static int nextGeneration() noexcept;
 
@@ -44,6 +47,9 @@ private:
     /** Puts a setup in and answers the one it held. */
     std::unique_ptr<PluginSetup> exchangeSetup (std::unique_ptr<PluginSetup> newSetup) noexcept;
     std::unique_ptr<PluginSetup> takeSetup() noexcept;
+
+    /** Message thread, no audio running: room for blocks of up to this size. */
+    void reserve (int numChannels, int numSamples) { growToFit (outputBuffer, numChannels, numSamples); }
 
     void prepareBlock (float* const* blockInputs, int numSamples, int numOutputChannels, float blockSampleRate);
     void processBlock (bool isSpillover);

@@ -42,6 +42,16 @@ PluginSetupSlots::~PluginSetupSlots()
     spilloverSlots.clear();
 }
 
+void PluginSetupSlots::reserve (int numChannels, int maximumBlockSize)
+{
+    PluginSetupSlot::growToFit (inputCopy, numChannels, maximumBlockSize);
+    PluginSetupSlot::growToFit (silence, numChannels, maximumBlockSize);
+    currentSlot.reserve (numChannels, maximumBlockSize);
+
+    for (auto& slot : spilloverSlots)
+        slot->reserve (numChannels, maximumBlockSize);
+}
+
 void PluginSetupSlots::setPendingSetup (std::unique_ptr<PluginSetup> setup)
 {
     pendingSetup = std::move (setup);
@@ -65,17 +75,9 @@ void PluginSetupSlots::process (float* const* outputs, const float* const* input
     const int numInputs = countChannels (inputLayouts);
     const int numOutputs = countChannels (outputLayouts);
 
-    // Only blocks beyond the preallocated size grow the buffers here.
-    for (auto* buffer : { &inputCopy, &silence })
-    {
-        if (buffer->getNumChannels() < numInputs || buffer->getNumSamples() < numSamples)
-        {
-            buffer->setSize (juce::jmax (numInputs, buffer->getNumChannels()),
-                             juce::jmax (numSamples, buffer->getNumSamples()),
-                             false, true, false);
-            buffer->clear();
-        }
-    }
+    // Only blocks beyond what was preallocated or reserved grow the buffers here.
+    PluginSetupSlot::growToFit (inputCopy, numInputs, numSamples);
+    PluginSetupSlot::growToFit (silence, numInputs, numSamples);
 
     // The copy is taken before any engine writes, since the host's inputs and outputs are the same channels.
     for (int channel = 0; channel < numInputs; ++channel)

@@ -43,6 +43,11 @@ public:
                   const juce::Array<juce::AudioChannelSet>& outputLayouts,
                   float sampleRate);
 
+    /** Message thread, no audio running (the host's prepare): makes room for
+        blocks of up to this many channels and samples, so that blocks the host
+        announced never grow a buffer on the audio thread. */
+    void reserve (int numChannels, int maximumBlockSize);
+
     /** Message thread: the setup that the next installation makes current (an earlier one is deleted). */
     void setPendingSetup (std::unique_ptr<PluginSetup> setup);
     bool hasPendingSetup() const noexcept { return pendingSetup != nullptr; }

@@ -145,7 +145,7 @@ TEST_F (HostProcessing, PreparedForEachBlockSize)
 // Disabled until prepareToPlay makes the core's buffers as long as the
 // announced maximum: today the first block beyond 16384 samples grows them
 // on the audio thread (three allocations).
-TEST_F (HostProcessing, DISABLED_OversizeBlockAnnouncedInPrepareDoesNotAllocate)
+TEST_F (HostProcessing, OversizeBlockAnnouncedInPrepareDoesNotAllocate)
 {
     QS_REQUIRE_ALLOCATION_COUNTER();
 
