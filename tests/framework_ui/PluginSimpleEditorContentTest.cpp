@@ -120,8 +120,6 @@ TEST (PluginSimpleEditorContent, UserDatabaseFailureNamesTheFileOrItsFolder)
                "The database of presets cannot be created.\n\nCheck that you have write permissions for the following folder:\n"
                    + missing.getParentDirectory().getFullPathName());
     EXPECT_EQ (revealed, missing.getParentDirectory());
-
-    folder.deleteRecursively();
 }
 
 TEST (PluginSimpleEditorContent, FactoryUpdateRunsOnlyWhenAskedAndANewDatabaseDoesNotAnnounceIt)

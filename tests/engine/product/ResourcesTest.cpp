@@ -11,6 +11,7 @@
 #include "framework/resources/PreferencesSet.h"
 #include "framework/resources/StuffRepository.h"
 #include "framework/util/Folders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,20 +20,6 @@
 namespace
 {
     const juce::File stagedShare (juce::String (QS_STAGE_DIR) + "/share");
-
-    class TemporaryFolder
-    {
-    public:
-        TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-product-resources-test-" + juce::Uuid().toString()))
-        {
-            folder.createDirectory();
-        }
-
-        ~TemporaryFolder() { folder.deleteRecursively(); }
-
-        const juce::File folder;
-    };
 
     juce::File productFolder (const juce::File& base)
     {
@@ -55,9 +42,9 @@ namespace
             return copy;
         }
 
-        TemporaryFolder temporary;
-        const juce::File userBase = temporary.folder.getChildFile ("user");
-        const juce::File systemBase = temporary.folder.getChildFile ("share");
+        const qs::test::TemporaryFolder temporary { "qs_product_resources" };
+        const juce::File userBase = temporary.getChildFile ("user");
+        const juce::File systemBase = temporary.getChildFile ("share");
     };
 
     juce::StringArray presetNames (const zt::PresetManager& manager, int bank)

@@ -2,6 +2,7 @@
 // history, presets and state files.
 #include "framework/presets/PresetManager.h"
 #include "tests/framework/core/PluginCoreTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,26 +13,19 @@ namespace
 {
 const zt::ParameterAddress gainAddress ("gain");
 
-juce::File makeTemporaryFolder (const juce::String& name)
-{
-    auto folder = CoreTestEnvironment::get().getRoot().getNonexistentChildFile (name, {}, false);
-    folder.createDirectory();
-    return folder;
-}
-
 /** A preset database in its own file with one bank of fixed slots. */
 struct TestDatabase
 {
     TestDatabase()
-        : file (makeTemporaryFolder ("db").getChildFile ("presets.db")),
-          manager ("Qor Sorvalen", 16, file)
+        : manager ("Qor Sorvalen", 16, file)
     {
         zt::PresetManager::createDatabase (file);
         manager.open (true, false);
         manager.insertBank (0, "Bank A", {}, false);
     }
 
-    juce::File file;
+    const TemporaryFolder folder { "qs_core_db" };
+    const juce::File file = folder.getChildFile ("presets.db");
     zt::PresetManager manager;
 };
 } // namespace
@@ -366,7 +360,8 @@ TEST (PluginCoreState, PresetFailuresAreReportedAndChangeNothing)
 
 TEST (PluginCoreState, StateFilesRoundTripAndFailWithTheirTexts)
 {
-    const auto folder = makeTemporaryFolder ("files");
+    const TemporaryFolder temporary { "qs_core_files" };
+    const auto& folder = temporary.getFolder();
     auto core = makePreparedCore();
 
     const auto file = folder.getChildFile ("state.bin");

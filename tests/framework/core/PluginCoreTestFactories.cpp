@@ -13,24 +13,16 @@ CoreTestEnvironment& CoreTestEnvironment::get()
     return environment;
 }
 
-CoreTestEnvironment::~CoreTestEnvironment()
-{
-    if (root != juce::File())
-        root.deleteRecursively();
-}
-
 juce::File CoreTestEnvironment::getRoot()
 {
-    if (root == juce::File())
+    if (root == nullptr)
     {
-        // Test processes run in parallel: a name picked by probing could be taken twice.
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("qs_plugincore_test_" + juce::Uuid().toDashedString());
-        root.getChildFile ("user").createDirectory();
-        root.getChildFile ("system").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").createDirectory();
+        root = std::make_unique<TemporaryFolder> ("qs_plugincore_test");
+        root->getChildFile ("user").createDirectory();
+        root->getChildFile ("system").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").createDirectory();
     }
 
-    return root;
+    return root->getFolder();
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "framework/core/PluginCore.h"
 #include "framework/params/Parameter.h"
 #include "framework/resources/PluginResources.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,7 +22,6 @@ namespace qs::test
 struct CoreTestEnvironment
 {
     static CoreTestEnvironment& get();
-    ~CoreTestEnvironment();
 
     /** A unique temporary root with "user" and "system" folders beneath. */
     juce::File getRoot();
@@ -34,7 +34,7 @@ struct CoreTestEnvironment
     std::atomic<int> coresDeleted { 0 };
 
 private:
-    juce::File root;
+    std::unique_ptr<TemporaryFolder> root;
 };
 
 /** Sets the environment back to succeeding resources when a test ends. */

@@ -71,8 +71,8 @@ juce::String nameFor (int i)  { return "p" + juce::String (i); }
 
 TEST (PresetCrashSafety, AKilledWriterLeavesEveryReportedPresetIntact)
 {
-    TempFolder temp;
-    const auto file = temp.file ("presets.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("presets.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     {
         PresetManager manager (productName, 0, file);

@@ -23,8 +23,8 @@ void createOldSchema (const juce::File& file)
 
 TEST (PresetDatabase, CreateDatabaseWritesTheSchemaAndVersionZero)
 {
-    TempFolder temp;
-    const auto file = temp.file ("presets.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("presets.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
 
     EXPECT_EQ (joined (sql (file, "SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
@@ -50,8 +50,8 @@ TEST (PresetDatabase, CreateDatabaseWritesTheSchemaAndVersionZero)
 
 TEST (PresetDatabase, WritableOpenAddsMissingColumnsAndReadOnlyOpenFails)
 {
-    TempFolder temp;
-    const auto file = temp.file ("old.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("old.db");
     createOldSchema (file);
     sql (file, "INSERT INTO banks VALUES (1, 0, 'Old');");
 
@@ -78,8 +78,8 @@ TEST (PresetDatabase, WritableOpenAddsMissingColumnsAndReadOnlyOpenFails)
 
 TEST (PresetDatabase, FixedSlotsAreRepairedOnAWritableOpenAndRefusedReadOnly)
 {
-    TempFolder temp;
-    const auto file = temp.file ("fixed.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("fixed.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     sql (file, "INSERT INTO banks VALUES (1, 0, 'B', 65801, '');"
                "INSERT INTO presetcontents VALUES (1, x'01'), (2, x'02');"
@@ -102,8 +102,8 @@ TEST (PresetDatabase, FixedSlotsAreRepairedOnAWritableOpenAndRefusedReadOnly)
 
 TEST (PresetDatabase, BankIndicesBecomeDenseOnlyWhenWritable)
 {
-    TempFolder temp;
-    const auto file = temp.file ("banks.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("banks.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     sql (file, "INSERT INTO banks VALUES (1, 9, 'C', 65801, ''), (2, 0, 'A', 65801, ''), (3, 5, 'B', 65801, '');");
 
@@ -125,8 +125,8 @@ TEST (PresetDatabase, BankIndicesBecomeDenseOnlyWhenWritable)
 
 TEST (PresetDatabase, FreeSlotHolesAndDuplicatesAreMadeDenseOnAWritableOpen)
 {
-    TempFolder temp;
-    const auto file = temp.file ("free.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("free.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     sql (file, "INSERT INTO banks VALUES (1, 0, 'B', 65801, '');"
                "INSERT INTO presetcontents VALUES (1, x'01'), (2, x'02'), (3, x'03'), (4, x'04');"
@@ -151,8 +151,8 @@ TEST (PresetDatabase, FreeSlotHolesAndDuplicatesAreMadeDenseOnAWritableOpen)
 
 TEST (PresetDatabase, EmptySlotsReadAsEmptyWhateverTheRowHolds)
 {
-    TempFolder temp;
-    const auto file = temp.file ("null.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("null.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     sql (file, "INSERT INTO banks VALUES (1, 0, 'B', 65801, '');"
                "INSERT INTO presets VALUES (1, 1, 0, 'stale', 9, NULL);");
@@ -167,8 +167,8 @@ TEST (PresetDatabase, EmptySlotsReadAsEmptyWhateverTheRowHolds)
 
 TEST (PresetDatabase, NamesAreStoredIntactAndNeverBecomeSql)
 {
-    TempFolder temp;
-    const auto file = temp.file ("names.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("names.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
 
     const juce::String names[] = { "it's", "x'); DROP TABLE banks; --", "\"quoted\" \xc3\xa9", "100" };
@@ -205,10 +205,10 @@ TEST (PresetDatabase, NamesAreStoredIntactAndNeverBecomeSql)
 
 TEST (PresetDatabase, DamagedFilesLeaveTheManagerClosed)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
 
     // A real database cut short in its second half.
-    const auto truncated = temp.file ("truncated.db");
+    const auto truncated = temp.getChildFile ("truncated.db");
     {
         ASSERT_TRUE (PresetManager::createDatabase (truncated));
         PresetManager manager (productName, 0, truncated);
@@ -226,20 +226,20 @@ TEST (PresetDatabase, DamagedFilesLeaveTheManagerClosed)
         ASSERT_TRUE (truncated.replaceWithData (whole.getData(), whole.getSize()));
     }
 
-    const auto garbage = temp.file ("garbage.db");
+    const auto garbage = temp.getChildFile ("garbage.db");
     {
         juce::MemoryBlock noise (8192);
         juce::Random (7).fillBitsRandomly (noise.getData(), noise.getSize());
         ASSERT_TRUE (garbage.replaceWithData (noise.getData(), noise.getSize()));
     }
 
-    const auto header = temp.file ("header.db");
+    const auto header = temp.getChildFile ("header.db");
     ASSERT_TRUE (header.replaceWithText ("SQLite format 3"));
 
-    const auto empty = temp.file ("empty.db");
+    const auto empty = temp.getChildFile ("empty.db");
     ASSERT_TRUE (empty.create());
 
-    const auto missing = temp.file ("missing.db");
+    const auto missing = temp.getChildFile ("missing.db");
 
     for (const auto& file : { truncated, garbage, header, empty, missing })
     {
@@ -257,9 +257,9 @@ TEST (PresetDatabase, DamagedFilesLeaveTheManagerClosed)
     EXPECT_FALSE (missing.exists());
 }
 
-juce::File createReadOnlyFile (const TempFolder& temp)
+juce::File createReadOnlyFile (const TemporaryFolder& temp)
 {
-    const auto file = temp.file ("factory-presets.db");
+    const auto file = temp.getChildFile ("factory-presets.db");
     EXPECT_TRUE (PresetManager::createDatabase (file));
     {
         PresetManager manager (productName, 0, file);
@@ -272,7 +272,7 @@ juce::File createReadOnlyFile (const TempFolder& temp)
 
 TEST (PresetDatabase, AReadOnlyFileOpensReadOnly)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
     PresetManager readOnly (productName, 0, createReadOnlyFile (temp));
     ASSERT_TRUE (readOnly.open (false, false));
     EXPECT_FALSE (readOnly.isWritable());
@@ -286,7 +286,7 @@ TEST (PresetDatabase, AReadOnlyFileRefusesAWritableOpen)
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write to read-only files";
 
-    TempFolder temp;
+    TemporaryFolder temp;
     PresetManager writable (productName, 0, createReadOnlyFile (temp));
     EXPECT_FALSE (writable.open (true, false));
     EXPECT_FALSE (writable.isOpen());
@@ -318,8 +318,8 @@ struct RefusingDatabase : public ::testing::Test
         return std::stoi (sql (file, std::string ("SELECT COUNT(1) FROM ") + table).at (0));
     }
 
-    TempFolder temp;
-    juce::File file { temp.file ("presets.db") };
+    TemporaryFolder temp;
+    juce::File file { temp.getChildFile ("presets.db") };
     PresetManager manager { productName, 0, file };
     juce::MemoryBlock content { stateBlob ("kept") };
 };
@@ -379,8 +379,8 @@ TEST_F (RefusingDatabase, AMissingContentRowIsAFailedRead)
 
 TEST (PresetDatabase, AChangeWaitsForAnotherWriterInsteadOfFailing)
 {
-    TempFolder temp;
-    const auto file = temp.file ("busy.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("busy.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     PresetManager manager (productName, 0, file);
     ASSERT_TRUE (manager.open (true, false));
@@ -425,8 +425,8 @@ struct FactoryUpdate : public ::testing::Test
         ASSERT_TRUE (user.open (true, false));
     }
 
-    TempFolder temp;
-    juce::File factoryFile { temp.file ("factory-presets.db") }, userFile { temp.file ("presets.db") };
+    TemporaryFolder temp;
+    juce::File factoryFile { temp.getChildFile ("factory-presets.db") }, userFile { temp.getChildFile ("presets.db") };
     PresetManager factory { productName, 0, factoryFile }, user { productName, 0, userFile };
 };
 
@@ -460,7 +460,7 @@ TEST_F (FactoryUpdate, RefusesWhenItCannotRun)
     EXPECT_EQ (user.updateFromFactory (factory, 0, false), -1);
     EXPECT_EQ (factory.updateFromFactory (user, 65801, false), -1);
 
-    PresetManager closed (productName, 0, temp.file ("none.db"));
+    PresetManager closed (productName, 0, temp.getChildFile ("none.db"));
     EXPECT_EQ (user.updateFromFactory (closed, 65801, false), -1);
     EXPECT_EQ (closed.updateFromFactory (factory, 65801, false), -1);
     EXPECT_EQ (user.getNumBanks(), 0);

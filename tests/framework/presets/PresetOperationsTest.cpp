@@ -30,8 +30,8 @@ struct FreeSlotDatabase : public ::testing::Test
         fillFreeSlotDatabase (manager, blob);
     }
 
-    TempFolder temp;
-    juce::File file { temp.file ("presets.db") };
+    TemporaryFolder temp;
+    juce::File file { temp.getChildFile ("presets.db") };
     PresetManager manager { productName, 0, file };
     juce::MemoryBlock blob { stateBlob ("x") };
 };
@@ -85,8 +85,8 @@ TEST (PresetOperations, ChangeTheListsAndNotify)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TempFolder temp;
-        const auto file = temp.file ("presets.db");
+        TemporaryFolder temp;
+        const auto file = temp.getChildFile ("presets.db");
         ASSERT_TRUE (PresetManager::createDatabase (file));
         PresetManager manager (productName, 0, file);
         ASSERT_TRUE (manager.open (true, false));
@@ -196,8 +196,8 @@ TEST_F (FreeSlotDatabase, ChangesAreRefusedWhenReadOnlyOrClosed)
 //==============================================================================
 TEST (FixedSlotDatabase, KeepsEveryBankAtItsSlotCount)
 {
-    TempFolder temp;
-    const auto file = temp.file ("fixed.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("fixed.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     PresetManager manager (productName, 4, file);
     ASSERT_TRUE (manager.open (true, false));
@@ -232,8 +232,8 @@ TEST (FixedSlotDatabase, KeepsEveryBankAtItsSlotCount)
 //==============================================================================
 TEST (PresetListeners, AreCalledLastFirstAfterTheMessageAndMayRemoveThemselves)
 {
-    TempFolder temp;
-    const auto file = temp.file ("presets.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("presets.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     PresetManager manager (productName, 0, file);
 
@@ -285,8 +285,8 @@ TEST (PresetListeners, AreCalledLastFirstAfterTheMessageAndMayRemoveThemselves)
 
 TEST (PresetListeners, HearOpenAndCloseOnce)
 {
-    TempFolder temp;
-    const auto file = temp.file ("presets.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("presets.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     RecordingListener listener;
 
@@ -315,8 +315,8 @@ TEST (PresetListeners, HearChangedAllowConditions)
         bool isAllowed (const juce::String& condition) override  { return condition != "locked"; }
     };
 
-    TempFolder temp;
-    const auto file = temp.file ("presets.db");
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("presets.db");
     ASSERT_TRUE (PresetManager::createDatabase (file));
     PresetManager manager (productName, 0, file);
     ASSERT_TRUE (manager.open (true, false));

@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared fixtures of the preset database tests: a temporary folder, direct
-// SQL on a file beside the manager, and compact descriptions of the lists.
+// Shared fixtures of the preset database tests: direct SQL on a file beside
+// the manager, and compact descriptions of the lists.
 
 #include "framework/presets/PresetManager.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,25 +19,7 @@ namespace presets_test
 
 inline const juce::String productName { "Qor Sorvalen" };
 
-/** A folder of its own under the system's temporary folder, removed afterwards. */
-struct TempFolder
-{
-    TempFolder()
-    {
-        folder = juce::File::createTempFile ("qs_presets");
-        folder.createDirectory();
-    }
-
-    ~TempFolder()
-    {
-        folder.setReadOnly (false, true);
-        folder.deleteRecursively();
-    }
-
-    juce::File file (const juce::String& name) const  { return folder.getChildFile (name); }
-
-    juce::File folder;
-};
+using qs::test::TemporaryFolder;
 
 /** Runs SQL on the file through a connection of its own. Rows come back as
     text, columns joined by "|", NULL as "NULL".

@@ -42,9 +42,9 @@ struct PresetDocuments : public ::testing::Test
 
     juce::String base64Of (const juce::MemoryBlock& block) const { return zt::Base64::encode (block); }
 
-    TempFolder temp;
-    PresetManager source { productName, 0, temp.file ("source.db") };
-    PresetManager target { productName, 0, temp.file ("target.db") };
+    TemporaryFolder temp;
+    PresetManager source { productName, 0, temp.getChildFile ("source.db") };
+    PresetManager target { productName, 0, temp.getChildFile ("target.db") };
     juce::MemoryBlock blob { stateBlob ("warm") };
 };
 
@@ -277,8 +277,8 @@ TEST_F (PresetDocuments, UntrustedBanksAreRefusedWholeAndChangeNothing)
 
 TEST (FixedSlotDocuments, SlotsBeyondTheCountAreDropped)
 {
-    TempFolder temp;
-    PresetManager manager (productName, 4, temp.file ("fixed.db"));
+    TemporaryFolder temp;
+    PresetManager manager (productName, 4, temp.getChildFile ("fixed.db"));
     ASSERT_TRUE (PresetManager::createDatabase (manager.getDatabaseFile()));
     ASSERT_TRUE (manager.open (true, false));
 

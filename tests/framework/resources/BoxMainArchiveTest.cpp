@@ -1,6 +1,7 @@
 // The archive the build made with qs_make_box, and the tool itself.
 #include "framework/resources/Rc4Cipher.h"
 #include "framework/resources/StuffRepository.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "BoxMainArchive.h"
 
@@ -13,20 +14,6 @@ namespace
     const juce::File systemFolder (juce::String (QS_STAGE_DIR) + "/share/Zanterel/Qor Sorvalen");
     const juce::File tool (juce::String (QS_BINARY_DIR) + "/tools/qs_make_box");
     const juce::String toolKey = "00112233445566778899aabbccddeeff";
-
-    class TemporaryFolder
-    {
-    public:
-        TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-box-test-" + juce::Uuid().toString()))
-        {
-            folder.createDirectory();
-        }
-
-        ~TemporaryFolder() { folder.deleteRecursively(); }
-
-        const juce::File folder;
-    };
 
     struct ToolRun
     {
@@ -117,7 +104,7 @@ TEST (BoxMainArchive, StagedArchiveIsRefusedWithAnotherKey)
 TEST (BoxMainArchive, ToolOutputIsReproducible)
 {
     ASSERT_TRUE (tool.existsAsFile()) << tool.getFullPathName();
-    TemporaryFolder temporary;
+    const qs::test::TemporaryFolder temporary { "qs_box" };
 
     const auto drawing = juce::File (QS_SOURCE_DIR).getChildFile ("assets/vector/trash.svg");
     const auto font = juce::File ("/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf");
@@ -126,7 +113,7 @@ TEST (BoxMainArchive, ToolOutputIsReproducible)
 
     for (int run = 0; run < 2; ++run)
     {
-        const auto inputs = temporary.folder.getChildFile ("in" + juce::String (run));
+        const auto inputs = temporary.getChildFile ("in" + juce::String (run));
         inputs.createDirectory();
         const auto drawingCopy = inputs.getChildFile ("trash.svg");
         const auto fontCopy = inputs.getChildFile ("font.ttf");
@@ -135,8 +122,8 @@ TEST (BoxMainArchive, ToolOutputIsReproducible)
         drawingCopy.setLastModificationTime (juce::Time (2001 + run * 10, run, 3, 4, 5));
         fontCopy.setLastModificationTime (juce::Time (2003 + run * 10, run, 7, 8, 9));
 
-        const auto archive = temporary.folder.getChildFile ("out" + juce::String (run) + "/box_main.bin");
-        const auto header = temporary.folder.getChildFile ("out" + juce::String (run) + "/BoxMainArchive.h");
+        const auto archive = temporary.getChildFile ("out" + juce::String (run) + "/box_main.bin");
+        const auto header = temporary.getChildFile ("out" + juce::String (run) + "/BoxMainArchive.h");
 
         const auto result = runTool ({ "--key", toolKey, "--archive", archive.getFullPathName(),
                                        "--header", header.getFullPathName(),
@@ -177,9 +164,9 @@ TEST (BoxMainArchive, ToolOutputIsReproducible)
 TEST (BoxMainArchive, ToolRefusesBadArguments)
 {
     ASSERT_TRUE (tool.existsAsFile());
-    TemporaryFolder temporary;
-    const auto archive = temporary.folder.getChildFile ("box.bin").getFullPathName();
-    const auto header = temporary.folder.getChildFile ("box.h").getFullPathName();
+    const qs::test::TemporaryFolder temporary { "qs_box" };
+    const auto archive = temporary.getChildFile ("box.bin").getFullPathName();
+    const auto header = temporary.getChildFile ("box.h").getFullPathName();
     const auto drawing = "a.svg=" + juce::File (QS_SOURCE_DIR).getChildFile ("assets/vector/trash.svg").getFullPathName();
 
     const std::vector<juce::StringArray> cases {

@@ -6,6 +6,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/util/Folders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdlib>
 
@@ -16,20 +17,6 @@
 namespace
 {
     using zt::PluginResources;
-
-    class TemporaryFolder
-    {
-    public:
-        TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-resources-test-" + juce::Uuid().toString()))
-        {
-            folder.createDirectory();
-        }
-
-        ~TemporaryFolder() { folder.deleteRecursively(); }
-
-        const juce::File folder;
-    };
 
     void writeInstallationInfo (const juce::File& systemFolder, const juce::String& content)
     {
@@ -78,9 +65,9 @@ namespace
             return PluginResources::Settings().withPresetSlotsPerBank (0).withRestoreUserDatabase (true);
         }
 
-        TemporaryFolder temporary;
-        const juce::File userBase = temporary.folder.getChildFile ("user");
-        const juce::File systemBase = temporary.folder.getChildFile ("system");
+        const qs::test::TemporaryFolder temporary { "qs_resources" };
+        const juce::File userBase = temporary.getChildFile ("user");
+        const juce::File systemBase = temporary.getChildFile ("system");
         const juce::File userFolder = userBase.getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
         const juce::File systemFolder = systemBase.getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
         const zt::PlatformFolders::ScopedOverride folders { userBase, systemBase };
@@ -190,7 +177,7 @@ TEST_F (PluginResourcesTest, InitialisationFailuresLeaveTheirTextAndNothingBuilt
     for (const auto& failure : cases)
     {
         SCOPED_TRACE (failure.name);
-        temporary.folder.deleteRecursively();
+        temporary.getFolder().deleteRecursively();
         systemFolder.createDirectory();
         writeInstallationInfo (systemFolder, installationInfo ("1.1.9"));
         failure.arrange (*this);

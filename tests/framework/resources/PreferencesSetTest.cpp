@@ -1,4 +1,5 @@
 #include "framework/resources/PreferencesSet.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,6 @@ namespace
     constexpr int lastDirectory = 0x1000002;
     constexpr int userScale = 0x2000001;
     constexpr int gain = 0x2000005;
-
-    class TemporaryFolder
-    {
-    public:
-        TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-preferences-test-" + juce::Uuid().toString()))
-        {
-            folder.createDirectory();
-        }
-
-        ~TemporaryFolder() { folder.deleteRecursively(); }
-
-        const juce::File folder;
-    };
 
     void registerDefaults (zt::PreferencesSet& set)
     {
@@ -80,8 +67,8 @@ namespace
     class PreferencesSetFile : public ::testing::Test
     {
     protected:
-        TemporaryFolder temporary;
-        const juce::File file = temporary.folder.getChildFile ("preferences.xml");
+        const qs::test::TemporaryFolder temporary { "qs_preferences" };
+        const juce::File file = temporary.getChildFile ("preferences.xml");
     };
 }
 

@@ -1,6 +1,7 @@
 #include "framework/resources/StuffRepository.h"
 
 #include "framework/resources/Rc4Cipher.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -66,27 +67,6 @@ namespace
         return data;
     }
 
-    class TemporaryFolder
-    {
-    public:
-        TemporaryFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("qs-repository-test-" + juce::Uuid().toString()))
-        {
-            folder.createDirectory();
-        }
-
-        ~TemporaryFolder() { folder.deleteRecursively(); }
-
-        juce::File write (const juce::String& name, const juce::MemoryBlock& data) const
-        {
-            const auto file = folder.getChildFile (name);
-            file.replaceWithData (data.getData(), data.getSize());
-            return file;
-        }
-
-        const juce::File folder;
-    };
-
     // Records what reaches addItem, in order, and still stores it.
     class RecordingRepository : public zt::StuffRepository
     {
@@ -109,11 +89,19 @@ namespace
         bool load (zt::StuffRepository& repository, const std::vector<Entry>& entries)
         {
             const auto stored = encipher (zipOf (entries));
-            const auto file = temporary.write ("box.bin", stored);
+            const auto file = write ("box.bin", stored);
             return repository.loadArchive (file, juce::MD5 (stored).toHexString(), testKey, sizeof (testKey));
         }
 
-        TemporaryFolder temporary;
+        // A file of the temporary folder holding exactly these bytes.
+        juce::File write (const juce::String& name, const juce::MemoryBlock& data) const
+        {
+            const auto file = temporary.getChildFile (name);
+            file.replaceWithData (data.getData(), data.getSize());
+            return file;
+        }
+
+        const qs::test::TemporaryFolder temporary { "qs_repository" };
     };
 
     struct CountedObject
@@ -152,12 +140,12 @@ TEST (StuffRepository, RescalesToTheCeilingOfTheScaledSize)
 TEST_F (StuffRepositoryArchive, ChecksTheDigestOfTheStoredFileFirst)
 {
     const auto stored = encipher (zipOf ({ textEntry ("layout/main.xml", "<main/>") }));
-    const auto file = temporary.write ("box.bin", stored);
+    const auto file = write ("box.bin", stored);
     const auto digest = juce::MD5 (stored).toHexString();
 
     {
         zt::StuffRepository repository (1.0);
-        EXPECT_FALSE (repository.loadArchive (temporary.folder.getChildFile ("missing.bin"), digest, testKey, sizeof (testKey)));
+        EXPECT_FALSE (repository.loadArchive (temporary.getChildFile ("missing.bin"), digest, testKey, sizeof (testKey)));
     }
 
     // Any one character off, or an empty digest, refuses the file and stores nothing.
@@ -182,15 +170,15 @@ TEST_F (StuffRepositoryArchive, RefusesAnArchiveThatDeciphersToNoZip)
     const auto zip = zipOf ({ textEntry ("layout/main.xml", "<main/>") });
     const unsigned char otherKey[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
 
-    const auto wrongKeyFile = temporary.write ("wrong-key.bin", encipher (zip, otherKey, sizeof (otherKey)));
+    const auto wrongKeyFile = write ("wrong-key.bin", encipher (zip, otherKey, sizeof (otherKey)));
     zt::StuffRepository wrongKey (1.0);
     EXPECT_FALSE (wrongKey.loadArchive (wrongKeyFile, juce::MD5 (wrongKeyFile).toHexString(), testKey, sizeof (testKey)));
 
-    const auto noiseFile = temporary.write ("noise.bin", juce::MemoryBlock ("just some bytes", 15));
+    const auto noiseFile = write ("noise.bin", juce::MemoryBlock ("just some bytes", 15));
     zt::StuffRepository noise (1.0);
     EXPECT_FALSE (noise.loadArchive (noiseFile, juce::MD5 (noiseFile).toHexString(), testKey, sizeof (testKey)));
 
-    const auto emptyFile = temporary.write ("empty.bin", {});
+    const auto emptyFile = write ("empty.bin", {});
     zt::StuffRepository empty (1.0);
     EXPECT_FALSE (empty.loadArchive (emptyFile, juce::MD5 (emptyFile).toHexString(), testKey, sizeof (testKey)));
 

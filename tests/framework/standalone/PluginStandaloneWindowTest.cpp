@@ -1,6 +1,7 @@
 #include "framework/core/FailedAudioProcessor.h"
 #include "framework/resources/PlatformFolders.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,12 @@ protected:
         if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
 
-        folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFile(), scratch.getFile());
+        folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
     }
 
     juce::File settingsFile() const
     {
-        return scratch.getFile().getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").getChildFile ("standalone.xml");
+        return scratch.getFolder().getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").getChildFile ("standalone.xml");
     }
 
     /** Opens "standalone.xml" as the window does. */
@@ -124,7 +125,7 @@ protected:
         return juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
     }
 
-    juce::TemporaryFile scratch { "qs-standalone" };
+    const qs::test::TemporaryFolder scratch { "qs_standalone" };
     std::unique_ptr<zt::PlatformFolders::ScopedOverride> folders;
 };
 } // namespace
@@ -288,6 +289,8 @@ TEST_F (PluginStandaloneWindowTest, NoProcessorAsksToQuitAndStillBuildsAndCloses
 
             auto settings = openSettings();
             const auto written = settings->containsKey ("windowX") && ! settings->containsKey ("filterState");
+            settings.reset();
+            scratch.getFolder().deleteRecursively(); // _Exit skips the fixture's destructor
             std::_Exit (quitAsked && noContent && written ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "");

@@ -1,4 +1,5 @@
 #include "framework/util/Folders.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,8 @@ namespace
 class EnsureWritableFolderTest : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile scratch;
-    juce::File root;
-
-    void SetUp() override
-    {
-        root = scratch.getFile();
-        ASSERT_TRUE (root.createDirectory());
-    }
-
-    void TearDown() override
-    {
-        root.deleteRecursively();
-    }
+    const qs::test::TemporaryFolder temporary { "qs_folders" };
+    const juce::File root = temporary.getFolder();
 };
 
 TEST_F (EnsureWritableFolderTest, CreatesAMissingFolderWithItsParents)
@@ -97,9 +87,8 @@ TEST (UserFolders, HomeComesFromTheAccountDatabaseNotFromHome)
 
 TEST (UserFolders, DocumentsAndDesktopFallBackToTheHomeWhenMissing)
 {
-    juce::TemporaryFile scratch;
-    const auto fakeHome = scratch.getFile();
-    ASSERT_TRUE (fakeHome.createDirectory());
+    const qs::test::TemporaryFolder scratch { "qs_home" };
+    const auto& fakeHome = scratch.getFolder();
 
     const juce::String savedHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
     const juce::String savedConfig (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
@@ -116,7 +105,6 @@ TEST (UserFolders, DocumentsAndDesktopFallBackToTheHomeWhenMissing)
     setenv ("HOME", savedHome.toRawUTF8(), 1);
     if (savedConfig.isNotEmpty())
         setenv ("XDG_CONFIG_HOME", savedConfig.toRawUTF8(), 1);
-    fakeHome.deleteRecursively();
 
     EXPECT_EQ (documentsWhenMissing, zt::getUserHomeFolder());
     EXPECT_EQ (desktopWhenMissing, zt::getUserHomeFolder());
