@@ -8,9 +8,8 @@
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PlatformFolders.h"
 #include "framework/resources/PluginResources.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
-
-#include <juce_events/juce_events.h>
 
 #include <memory>
 
@@ -68,22 +67,5 @@ inline std::unique_ptr<zt::PluginCore> createStartedCore()
     auto core = std::make_unique<zt::PluginCore> (zt::PluginCore::Settings());
     core->setInitialised();
     return core;
-}
-
-/** Runs the message loop until the condition holds or the time is up. */
-template <typename Condition>
-bool runMessageLoopUntil (Condition&& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
 }
 } // namespace qs::test

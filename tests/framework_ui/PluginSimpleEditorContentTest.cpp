@@ -67,7 +67,7 @@ TEST (PluginSimpleEditorContent, StartsOnceAndRefreshesOnEveryStateLoad)
     const juce::XmlElement document ("setup");
     core->loadStateXml (document, zt::PluginCore::presetStateMode);
     core->loadStateXml (document, zt::PluginCore::undoStateMode);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    runMessageLoopFor (20);
 
     EXPECT_EQ (content.refreshes, 2);
     EXPECT_EQ (content.started, 1);

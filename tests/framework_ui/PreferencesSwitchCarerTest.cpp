@@ -1,4 +1,5 @@
 #include "framework_ui/PreferencesSwitchCarer.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,12 @@ TEST (PreferencesSwitchCarer, ClicksStoreTheOnOrOffValue)
     ASSERT_TRUE (button.getToggleState());
 
     button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    qs::test::runMessageLoopFor (20);
     EXPECT_FALSE (button.getToggleState());
     EXPECT_TRUE (set.get (tooltips).equalsWithSameType (false));
 
     button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    qs::test::runMessageLoopFor (20);
     EXPECT_TRUE (set.get (tooltips).equalsWithSameType (true));
 
     // A change from elsewhere shows on the button.

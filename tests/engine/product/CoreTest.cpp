@@ -3,6 +3,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework_ui/PluginEditorComponent.h"
 #include "tests/engine/product/CoreTestSupport.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -119,11 +120,7 @@ TEST_F (CoreTest, HostWriteFromAnotherThreadArrivesOnTheMessageThread)
     std::thread host ([qawet] { qawet->setValue (0.9f); });
     host.join();
 
-    const auto until = juce::Time::getMillisecondCounter() + 2000;
-
-    while (std::abs (core->getCurrentSetup()->getParameterNormalised (wet) - 0.9f) > 1.0e-4f
-           && juce::Time::getMillisecondCounter() < until)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    runMessageLoopUntil ([&] { return std::abs (core->getCurrentSetup()->getParameterNormalised (wet) - 0.9f) <= 1.0e-4f; });
 
     EXPECT_NEAR (core->getCurrentSetup()->getParameterNormalised (wet), 0.9f, 1.0e-4f);
 }

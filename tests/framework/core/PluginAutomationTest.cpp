@@ -270,8 +270,8 @@ TEST (PluginAutomation, WritesFromTheAudioThreadArriveOnceOnTheMessageThread)
     EXPECT_EQ (fixture.gainA->sendCalls, 0);
     EXPECT_FLOAT_EQ (setup->gain.getNormalised(), 0.5f);
 
-    ASSERT_TRUE (runLoopUntil ([&] { return fixture.gainA->sendCalls > 0; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return fixture.gainA->sendCalls > 0; }));
+    runMessageLoopFor (60);
 
     EXPECT_EQ (fixture.gainA->sendCalls, 1);
     EXPECT_TRUE (fixture.gainA->lastSendChanged);

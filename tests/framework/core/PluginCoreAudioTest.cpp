@@ -243,7 +243,7 @@ TEST (PluginCoreAudio, MidiIsSwappedOutAndDeliveredOnTheMessageThread)
     audio.join();
 
     EXPECT_TRUE (midi.isEmpty());
-    ASSERT_TRUE (runLoopUntil ([&] { return core->midiReceived.size() == 2; }));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return core->midiReceived.size() == 2; }));
     EXPECT_TRUE (core->midiReceived[0].isNoteOn());
     EXPECT_EQ (core->midiReceived[0].getTimeStamp(), 3.0);
     EXPECT_TRUE (core->midiReceived[1].isController());
@@ -324,6 +324,6 @@ TEST (PluginCoreAudio, ProcessBlockNeverAllocates)
     EXPECT_EQ (allocations.load(), 0);
 
     // The MIDI of the blocks with events arrives on the message thread.
-    EXPECT_TRUE (runLoopUntil ([&] { return core->midiReceived.size() == 48; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return core->midiReceived.size() == 48; }));
     core->setPlayHead (nullptr);
 }

@@ -9,6 +9,7 @@
 #include "framework/core/PluginCore.h"
 #include "framework/params/Parameter.h"
 #include "framework/resources/PluginResources.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -217,21 +218,4 @@ public:
 
 /** A core as the standalone window prepares it: stereo, 44100 Hz, 512 samples. */
 std::unique_ptr<TestCore> makePreparedCore (const zt::PluginCore::Settings& settings = zt::PluginCore::Settings());
-
-/** Runs the message loop until the condition holds or the time is up. */
-template <typename Condition>
-bool runLoopUntil (Condition&& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
 } // namespace qs::test

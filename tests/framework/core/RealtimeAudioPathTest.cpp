@@ -125,7 +125,7 @@ protected:
         auto* raw = setup.get();
         slots->setPendingSetup (std::move (setup));
         slots->getHandOff().request (&processor);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        runMessageLoopFor (10);
         return raw;
     }
 

@@ -6,6 +6,7 @@
 // allocation-free, so the doubles can run inside the zero-allocation tests.
 #include "framework/core/PluginSetup.h"
 #include "framework/core/PluginSetupSlots.h"
+#include "tests/support/MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -149,21 +150,4 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 };
-
-/** Runs the message loop until the condition holds or the time is up. */
-template <typename Condition>
-bool runMessageLoopUntil (Condition&& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
 } // namespace qs::test

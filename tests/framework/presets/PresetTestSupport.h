@@ -4,6 +4,7 @@
 // the manager, and compact descriptions of the lists.
 
 #include "framework/presets/PresetManager.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ struct ActionMessages : public juce::ActionListener
         juce::MessageManager::callAsync ([&delivered] { delivered = true; });
 
         while (! delivered)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            qs::test::runMessageLoopFor (5);
 
         const auto text = received.joinIntoString (" ").toStdString();
         received.clear();

@@ -1,4 +1,5 @@
 #include "framework/resources/PreferencesSet.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -207,8 +208,7 @@ TEST_F (PreferencesSetFile, SavesNowLaterOrAtExit)
         EXPECT_TRUE (set.set (userScale, 140, 50, false));
         EXPECT_EQ (storedScale(), "120");
 
-        for (int i = 0; i < 500 && storedScale() != "140"; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        qs::test::runMessageLoopUntil ([&] { return storedScale() == "140"; }, 5000);
 
         EXPECT_EQ (storedScale(), "140");
 

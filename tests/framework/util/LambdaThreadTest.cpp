@@ -3,6 +3,7 @@
 // rest are stopped and deleted with it.
 #include "framework/util/LambdaThread.h"
 #include "framework/util/LambdaThreadLauncher.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -12,17 +13,6 @@
 
 namespace
 {
-template <typename Condition>
-bool runMessageLoopUntil (Condition condition)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-    return condition();
-}
-
 template <typename Condition>
 bool waitUntil (Condition condition)
 {
@@ -134,7 +124,7 @@ TEST (LambdaThreadLauncher, FinishedThreadsAreRemovedOnMessageThread)
     EXPECT_EQ (launcher.getNumThreads(), 3) << "removal waits for the message thread";
     EXPECT_TRUE (waitUntil ([&] { return watch.expired(); })) << "jobs are released on their worker threads";
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return launcher.getNumThreads() == 0; }));
+    EXPECT_TRUE (qs::test::runMessageLoopUntil ([&] { return launcher.getNumThreads() == 0; }));
     EXPECT_EQ (runs, 3);
 }
 
@@ -178,7 +168,7 @@ TEST (LambdaThreadLauncher, DestructionStopsRunningJobsWithinTheirTimeouts)
     EXPECT_TRUE (watch.expired());
 
     // Stopped threads post no update: a delivered one would reach a deleted launcher.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    qs::test::runMessageLoopFor (50);
 }
 
 TEST (LambdaThreadLauncher, ProcessWideLauncherIsOne)
@@ -188,5 +178,5 @@ TEST (LambdaThreadLauncher, ProcessWideLauncherIsOne)
 
     std::atomic<bool> ran { false };
     launcher.launch ({ [&] { ran = true; }, "process-wide", 1000 });
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ran && launcher.getNumThreads() == 0; }));
+    EXPECT_TRUE (qs::test::runMessageLoopUntil ([&] { return ran && launcher.getNumThreads() == 0; }));
 }

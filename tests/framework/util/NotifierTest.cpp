@@ -4,6 +4,7 @@
 #include "framework/util/DispatcherThread.h"
 #include "framework/util/RealtimeSafeNotifier.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -15,6 +16,9 @@
 
 namespace
 {
+using qs::test::runMessageLoopFor;
+using qs::test::runMessageLoopUntil;
+
 struct CountingNotifier : public zt::RealtimeSafeNotifier
 {
     void handleNotification() override
@@ -37,23 +41,6 @@ struct SelfDestroyingNotifier : public zt::RealtimeSafeNotifier
     void handleNotification() override { holder.reset(); }
     std::unique_ptr<SelfDestroyingNotifier>& holder;
 };
-
-void runMessageLoop (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-// Runs the message loop until the condition holds or two seconds have passed.
-template <typename Condition>
-bool runMessageLoopUntil (Condition condition)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        runMessageLoop (5);
-
-    return condition();
-}
 
 void notifyFromWorker (zt::RealtimeSafeNotifier& notifier, int times = 1)
 {
@@ -99,7 +86,7 @@ TEST (RealtimeSafeNotifier, WorkerNotificationsCoalesceAndRunOnMessageThread)
     EXPECT_EQ (notifier.calls, 0) << "nothing may run before the message loop does";
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return notifier.calls > 0; }));
-    runMessageLoop (100);
+    runMessageLoopFor (100);
 
     EXPECT_EQ (notifier.calls, 1);
     EXPECT_TRUE (notifier.ranOnMessageThread);
@@ -121,7 +108,7 @@ TEST (RealtimeSafeNotifier, NotifiedDuringHandlerIsHandledAtNextDispatch)
     notifyFromWorker (notifier);
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return notifier.calls == 2; }));
-    runMessageLoop (100);
+    runMessageLoopFor (100);
     EXPECT_EQ (notifier.calls, 2);
 }
 
@@ -133,7 +120,7 @@ TEST (RealtimeSafeNotifier, OnlyPendingNotifiersAreHandled)
     notifyFromWorker (third);
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return first.calls == 1 && third.calls == 1; }));
-    runMessageLoop (60);
+    runMessageLoopFor (60);
     EXPECT_EQ (second.calls, 0);
     EXPECT_FALSE (first.testAndClearPending());
 
@@ -141,7 +128,7 @@ TEST (RealtimeSafeNotifier, OnlyPendingNotifiersAreHandled)
     notifyFromWorker (second);
     EXPECT_TRUE (second.testAndClearPending());
     EXPECT_FALSE (second.isPending());
-    runMessageLoop (100);
+    runMessageLoopFor (100);
     EXPECT_EQ (second.calls, 0);
 }
 
@@ -178,7 +165,7 @@ TEST (RealtimeSafeNotifier, HandlerMayDestroyNotifiersDuringDispatch)
     notifyFromWorker (killer);
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return killer.calls == 1; }));
-    runMessageLoop (60);
+    runMessageLoopFor (60);
     EXPECT_EQ (killer.calls, 1);
     EXPECT_EQ (doomed, nullptr);
     EXPECT_EQ (other, nullptr);
@@ -222,7 +209,7 @@ TEST (DispatcherThread, DestroyingLastNotifierWithDispatchQueuedReturnsAndNeverC
     EXPECT_FALSE (dispatcher.isThreadRunning());
 
     // The queued dispatch arrives with nobody left and does nothing.
-    runMessageLoop (100);
+    runMessageLoopFor (100);
     EXPECT_EQ (callsAfterDestruction, 0);
 
     // The queued dispatch from the stopped run does not block the next one.
@@ -243,7 +230,7 @@ TEST (DispatcherThread, RestartWhileOldDispatchIsStillQueued)
     notifyFromWorker (next);
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return next.calls == 1; }));
-    runMessageLoop (100);
+    runMessageLoopFor (100);
     EXPECT_EQ (next.calls, 1);
 }
 
@@ -266,7 +253,7 @@ TEST (DispatcherThread, NotifierDestroyedWhileQueuedIsSkipped)
 TEST (RealtimeSafeNotifier, WithoutMessageManagerNotifyRunsOnCallingThread)
 {
     CountingNotifier notifier;
-    runMessageLoop (30); // nothing in flight before the manager goes
+    runMessageLoopFor (30); // nothing in flight before the manager goes
 
     juce::MessageManager::deleteInstance();
     ASSERT_EQ (juce::MessageManager::getInstanceWithoutCreating(), nullptr);
