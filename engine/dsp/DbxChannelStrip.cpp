@@ -142,10 +142,10 @@ struct StripLanes
         {
             const Float4 y = gain * samples[i];
             const Float4 s = weighting.step (highPass.step (y));
-            const Float4 L = max4 (broadcast4 (-5.0f), log4 (s * s + 1e-7f));
+            const Float4 L = max4 (broadcast4 (-5.0f), logFirstLanes<channels> (s * s + 1e-7f));
             const Float4 d = L - envelope;
             envelope = L > envelope ? envelope + d * d * up : envelope + d * down;
-            gain = exp4 (-0.5f * envelope);
+            gain = expOfMinusHalfFirstLanes<channels> (envelope);
             samples[i] = y;
         }
 

@@ -24,12 +24,19 @@ Float4 expSpecial (Float4 x, Float4 result, int lanes) noexcept;
 
 constexpr double ln2 = 0x1.62e42fefa39efp-1;
 
+// The table row at a byte offset: offsets come out of the vector register
+// already scaled, so the address needs no further arithmetic.
+inline const double* logRow (unsigned offset) noexcept
+{
+    return reinterpret_cast<const double*> (reinterpret_cast<const char*> (logTable) + offset);
+}
+
 // ln z = logc + log1p (r) for z in the table's interval; log1p by its series
 // to r^4, enough for |r| < 2^-7.
-inline __m128d logHalf (__m128 z, __m128i k, int j0, int j1) noexcept
+inline __m128d logHalf (__m128 z, __m128i k, unsigned offset0, unsigned offset1) noexcept
 {
-    const __m128d e0 = _mm_load_pd (logTable[j0]);
-    const __m128d e1 = _mm_load_pd (logTable[j1]);
+    const __m128d e0 = _mm_load_pd (logRow (offset0));
+    const __m128d e1 = _mm_load_pd (logRow (offset1));
     const __m128d invc = _mm_unpacklo_pd (e0, e1);
     const __m128d logc = _mm_unpackhi_pd (e0, e1);
 
@@ -43,17 +50,20 @@ inline __m128d logHalf (__m128 z, __m128i k, int j0, int j1) noexcept
 
 // e^x = 2^(n/32) 2^(t/32) with n = round (32 x / ln 2) and |t| <= 1/2; the
 // second factor by its series to t^3.
-inline __m128d expHalf (__m128 x) noexcept
+// With reduction = 32 / ln 2 times a power of two p, this is e^(p x): scaling by
+// p is exact in double, so the result is bit for bit that of e^(float (p x))
+// whenever float (p x) is exact.
+inline __m128d expHalf (__m128 x, double reduction) noexcept
 {
     const __m128d shift = _mm_set1_pd (0x1.8p52);
-    const __m128d z = _mm_mul_pd (_mm_cvtps_pd (x), _mm_set1_pd (0x1.71547652b82fep+5));
+    const __m128d z = _mm_mul_pd (_mm_cvtps_pd (x), _mm_set1_pd (reduction));
     const __m128d shifted = _mm_add_pd (z, shift);   // n in the low mantissa bits
     const __m128d t = _mm_sub_pd (z, _mm_sub_pd (shifted, shift));
 
     const __m128i bits = _mm_castpd_si128 (shifted);
-    const int n0 = _mm_cvtsi128_si32 (bits);
-    const int n1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (bits, _MM_SHUFFLE (3, 2, 3, 2)));
-    const __m128d table = _mm_loadh_pd (_mm_load_sd (&expTable[n0 & 31]), &expTable[n1 & 31]);
+    const unsigned n0 = static_cast<unsigned> (_mm_cvtsi128_si32 (bits));
+    const unsigned n1 = static_cast<unsigned> (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (bits, _MM_SHUFFLE (3, 2, 3, 2))));
+    const __m128d table = _mm_loadh_pd (_mm_load_sd (&expTable[n0 & 31u]), &expTable[n1 & 31u]);
     // (n - n mod 32) << 47 adds n div 32 to the exponent; the shift constant's
     // bits leave the 64-bit lane.
     const __m128i exponent = _mm_slli_epi64 (_mm_and_si128 (bits, _mm_set1_epi64x (~std::int64_t { 31 })), 47);
@@ -64,34 +74,52 @@ inline __m128d expHalf (__m128 x) noexcept
     const __m128d high = _mm_add_pd (_mm_set1_pd (0x1.ebfbdff82c58fp-13), _mm_mul_pd (t, _mm_set1_pd (0x1.c6b08d704a0c0p-20)));
     return _mm_mul_pd (_mm_add_pd (low, _mm_mul_pd (t2, high)), scale);
 }
-} // namespace logExp4Detail
+constexpr double expScale = 0x1.71547652b82fep+5;   // 32 / ln 2
 
-/** ln x in every lane. */
-inline Float4 log4 (Float4 x) noexcept
+/** The used lanes' bits of a movemask. */
+template <int lanes>
+constexpr int laneMask = (1 << lanes) - 1;
+
+/** ln x in the first `lanes` lanes (1 to 4); with two or fewer only the low
+    half is computed and the other lanes hold 0.
+*/
+template <int lanes>
+inline Float4 logLanes (Float4 x) noexcept
 {
-    using namespace logExp4Detail;
+    static_assert (lanes >= 1 && lanes <= 4);
 
-    // x = 2^k z with z in [0.69921875, 1.3984375).
+    // x = 2^k z with z in [0.69921875, 1.3984375); the table offset is
+    // 16 bytes times the seven bits below z's leading ones.
     const __m128i ix = _mm_castps_si128 (x);
     const __m128i tmp = _mm_sub_epi32 (ix, _mm_set1_epi32 (0x3f330000));
     const __m128i k = _mm_srai_epi32 (tmp, 23);
     const __m128 z = _mm_castsi128_ps (_mm_sub_epi32 (ix, _mm_and_si128 (tmp, _mm_set1_epi32 (static_cast<int> (0xff800000u)))));
-    const __m128i j = _mm_and_si128 (_mm_srli_epi32 (tmp, 16), _mm_set1_epi32 (127));
+    const __m128i offsets = _mm_and_si128 (_mm_srli_epi32 (tmp, 12), _mm_set1_epi32 (127 << 4));
 
-    const int j0 = _mm_cvtsi128_si32 (j);
-    const int j1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (j, _MM_SHUFFLE (1, 1, 1, 1)));
-    const int j2 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (j, _MM_SHUFFLE (2, 2, 2, 2)));
-    const int j3 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (j, _MM_SHUFFLE (3, 3, 3, 3)));
+    const auto offsetOf = [offsets] (int lane)
+    {
+        return static_cast<unsigned> (_mm_cvtsi128_si32 (lane == 0 ? offsets : _mm_shuffle_epi32 (offsets, lane * 0x55)));
+    };
 
-    const __m128d low = logHalf (z, k, j0, j1);
-    const __m128d high = logHalf (_mm_movehl_ps (z, z), _mm_shuffle_epi32 (k, _MM_SHUFFLE (3, 2, 3, 2)), j2, j3);
-    const Float4 result = _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    Float4 result;
+
+    if constexpr (lanes <= 2)
+    {
+        result = _mm_cvtpd_ps (logHalf (z, k, offsetOf (0), offsetOf (1)));
+    }
+    else
+    {
+        const __m128d low = logHalf (z, k, offsetOf (0), offsetOf (1));
+        const __m128d high = logHalf (_mm_movehl_ps (z, z), _mm_shuffle_epi32 (k, _MM_SHUFFLE (3, 2, 3, 2)),
+                                      offsetOf (2), offsetOf (3));
+        result = _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    }
 
     // Positive normal x has ix - 2^23 in [0, 0x7f000000).
     const __m128i biased = _mm_sub_epi32 (ix, _mm_set1_epi32 (0x00800000));
     const __m128i outside = _mm_or_si128 (_mm_cmplt_epi32 (biased, _mm_setzero_si128()),
                                           _mm_cmpgt_epi32 (biased, _mm_set1_epi32 (0x7effffff)));
-    const int special = _mm_movemask_ps (_mm_castsi128_ps (outside));
+    const int special = _mm_movemask_ps (_mm_castsi128_ps (outside)) & laneMask<lanes>;
 
     if (__builtin_expect (special != 0, 0))
         return logSpecial (x, result, special);
@@ -99,19 +127,53 @@ inline Float4 log4 (Float4 x) noexcept
     return result;
 }
 
-/** e^x in every lane. */
-inline Float4 exp4 (Float4 x) noexcept
+/** e^(p x) in the first `lanes` lanes, for p a power of two (pOfX = p x,
+    which must be exact in float); the same bits as e^(pOfX), with the
+    scaling folded into the reduction's constant. The other lanes are as in
+    logLanes.
+*/
+template <int lanes>
+inline Float4 expScaledLanes (Float4 x, double p, Float4 pOfX) noexcept
 {
-    using namespace logExp4Detail;
+    static_assert (lanes >= 1 && lanes <= 4);
 
-    const __m128d low = expHalf (x);
-    const __m128d high = expHalf (_mm_movehl_ps (x, x));
-    const Float4 result = _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    Float4 result;
 
-    const int special = _mm_movemask_ps (_mm_cmpnle_ps (abs4 (x), broadcast4 (88.0f)));
+    if constexpr (lanes <= 2)
+    {
+        result = _mm_cvtpd_ps (expHalf (x, p * expScale));
+    }
+    else
+    {
+        const __m128d low = expHalf (x, p * expScale);
+        const __m128d high = expHalf (_mm_movehl_ps (x, x), p * expScale);
+        result = _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high));
+    }
+
+    const int special = _mm_movemask_ps (_mm_cmpnle_ps (abs4 (pOfX), broadcast4 (88.0f))) & laneMask<lanes>;
 
     if (__builtin_expect (special != 0, 0))
-        return expSpecial (x, result, special);
+        return expSpecial (pOfX, result, special);
 
     return result;
+}
+} // namespace logExp4Detail
+
+/** ln x in every lane. */
+inline Float4 log4 (Float4 x) noexcept { return logExp4Detail::logLanes<4> (x); }
+
+/** e^x in every lane. */
+inline Float4 exp4 (Float4 x) noexcept { return logExp4Detail::expScaledLanes<4> (x, 1.0, x); }
+
+/** log4 in the first `lanes` lanes only. */
+template <int lanes>
+inline Float4 logFirstLanes (Float4 x) noexcept { return logExp4Detail::logLanes<lanes> (x); }
+
+/** exp4 (-0.5f * x) in the first `lanes` lanes, bit for bit, with the
+    halving folded into the reduction so that it leaves the dependency chain.
+*/
+template <int lanes>
+inline Float4 expOfMinusHalfFirstLanes (Float4 x) noexcept
+{
+    return logExp4Detail::expScaledLanes<lanes> (x, -0.5, -0.5f * x);
 }

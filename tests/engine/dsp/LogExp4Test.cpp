@@ -142,3 +142,42 @@ TEST (LogExp4Test, ArgumentsOffTheFastPathGiveTheLibraryResults)
         }
     }
 }
+
+// The strips call the narrowed forms; they must give log4's and exp4's bits.
+TEST (LogExp4Test, NarrowedFormsGiveTheFullFormsBits)
+{
+    const std::vector<float> logArguments = randomFloats (1e-7f, 1.1e6f, true, 400000, 5u);
+    const std::vector<float> envelopes = randomFloats (-200.0f, 200.0f, false, 400000, 6u);
+    const float specials[] = { 0.0f, -0.0f, 1e-40f, -1e-40f, 1.0f, -1.0f, 176.0f, -176.0f, 177.0f, -177.0f,
+                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+
+    std::vector<float> all = envelopes;
+    all.insert (all.end(), std::begin (specials), std::end (specials));
+    all.insert (all.end(), logArguments.begin(), logArguments.end());
+    while (all.size() % 4 != 0)
+        all.push_back (1.0f);
+
+    int mismatches = 0;
+
+    for (size_t i = 0; i + 4 <= all.size(); i += 4)
+    {
+        const Float4 x = load4 (&all[i]);
+        const Float4 fullLog = log4 (x);
+        const Float4 fullExp = exp4 (-0.5f * x);
+        const Float4 log1 = logFirstLanes<1> (x), log2 = logFirstLanes<2> (x), log3 = logFirstLanes<3> (x);
+        const Float4 exp1 = expOfMinusHalfFirstLanes<1> (x), exp2 = expOfMinusHalfFirstLanes<2> (x),
+                     exp3 = expOfMinusHalfFirstLanes<3> (x), exp4Lanes = expOfMinusHalfFirstLanes<4> (x);
+
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const bool ok = (lane >= 1 || (sameBitsOrBothNaN (log1[lane], fullLog[lane]) && sameBitsOrBothNaN (exp1[lane], fullExp[lane])))
+                            && (lane >= 2 || (sameBitsOrBothNaN (log2[lane], fullLog[lane]) && sameBitsOrBothNaN (exp2[lane], fullExp[lane])))
+                            && (lane >= 3 || (sameBitsOrBothNaN (log3[lane], fullLog[lane]) && sameBitsOrBothNaN (exp3[lane], fullExp[lane])))
+                            && sameBitsOrBothNaN (exp4Lanes[lane], fullExp[lane]);
+            if (! ok)
+                ++mismatches;
+        }
+    }
+
+    EXPECT_EQ (mismatches, 0);
+}
