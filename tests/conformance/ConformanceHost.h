@@ -6,7 +6,7 @@
 // audio thread beside the message loop, and the checks on every output sample.
 #include "framework/core/PluginFactories.h"
 #include "framework/resources/PlatformFolders.h"
-#include "tests/conformance/LockCounter.h"
+#include "tests/support/LockCounter.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"

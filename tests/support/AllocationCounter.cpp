@@ -7,25 +7,10 @@ namespace
 {
 // Plain thread-locals in the executable use the static TLS model, so reading
 // them from inside malloc never allocates.
-thread_local long allocationsOnThisThread = 0;
+thread_local long allocations = 0;
 } // namespace
 
-namespace qs::test
-{
-AllocationCounter::AllocationCounter() noexcept : startCount (allocationsOnThisThread) {}
-AllocationCounter::~AllocationCounter() = default;
-
-long AllocationCounter::count() const noexcept { return allocationsOnThisThread - startCount; }
-
-bool AllocationCounter::isAvailable() noexcept
-{
-#if defined (QS_SANITIZED)
-    return false;
-#else
-    return true;
-#endif
-}
-} // namespace qs::test
+long qs::test::allocationsOnThisThread() noexcept { return allocations; }
 
 #if ! defined (QS_SANITIZED)
 // The program's own definitions take the place of the C library's; each one
@@ -39,37 +24,37 @@ void* __libc_memalign (std::size_t, std::size_t);
 
 void* malloc (std::size_t size)
 {
-    ++allocationsOnThisThread;
+    ++allocations;
     return __libc_malloc (size);
 }
 
 void* calloc (std::size_t count, std::size_t size)
 {
-    ++allocationsOnThisThread;
+    ++allocations;
     return __libc_calloc (count, size);
 }
 
 void* realloc (void* block, std::size_t size)
 {
-    ++allocationsOnThisThread;
+    ++allocations;
     return __libc_realloc (block, size);
 }
 
 void* memalign (std::size_t alignment, std::size_t size)
 {
-    ++allocationsOnThisThread;
+    ++allocations;
     return __libc_memalign (alignment, size);
 }
 
 void* aligned_alloc (std::size_t alignment, std::size_t size)
 {
-    ++allocationsOnThisThread;
+    ++allocations;
     return __libc_memalign (alignment, size);
 }
 
 int posix_memalign (void** result, std::size_t alignment, std::size_t size)
 {
-    ++allocationsOnThisThread;
+    ++allocations;
     if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     void* block = __libc_memalign (alignment, size);

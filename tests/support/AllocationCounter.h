@@ -1,31 +1,18 @@
 #pragma once
 
+#include "tests/support/ThreadCallCounter.h"
+
 namespace qs::test
 {
+/** The heap allocations the calling thread has made so far. */
+long allocationsOnThisThread() noexcept;
+
 /** Counts the heap allocations (malloc, calloc, realloc, aligned allocations
     and so every operator new) made by the calling thread while the counter
-    lives. Counters nest; each sees the allocations made during its own life.
-
-    Sanitizer builds replace the allocator themselves, so there the counter is
-    not available and tests that need it skip.
+    lives. Sanitizer builds replace the allocator themselves, so there it is
+    not available.
 */
-class AllocationCounter
-{
-public:
-    AllocationCounter() noexcept;
-    ~AllocationCounter();
-
-    AllocationCounter (const AllocationCounter&) = delete;
-    AllocationCounter& operator= (const AllocationCounter&) = delete;
-
-    /** Allocations made on this thread since construction. */
-    long count() const noexcept;
-
-    static bool isAvailable() noexcept;
-
-private:
-    long startCount;
-};
+using AllocationCounter = ThreadCallCounter<allocationsOnThisThread>;
 } // namespace qs::test
 
 /** Skips the current test where allocations cannot be counted. */

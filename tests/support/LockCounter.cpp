@@ -1,4 +1,4 @@
-#include "tests/conformance/LockCounter.h"
+#include "tests/support/LockCounter.h"
 
 #include <atomic>
 
@@ -10,25 +10,10 @@
 namespace
 {
 // Static TLS in the executable: reading it from inside the hook never locks or allocates.
-thread_local long locksOnThisThread = 0;
+thread_local long locks = 0;
 } // namespace
 
-namespace qs::test
-{
-LockCounter::LockCounter() noexcept : startCount (locksOnThisThread) {}
-LockCounter::~LockCounter() = default;
-
-long LockCounter::count() const noexcept { return locksOnThisThread - startCount; }
-
-bool LockCounter::isAvailable() noexcept
-{
-#if defined (QS_SANITIZED)
-    return false;
-#else
-    return true;
-#endif
-}
-} // namespace qs::test
+long qs::test::locksOnThisThread() noexcept { return locks; }
 
 #if ! defined (QS_SANITIZED)
 namespace
@@ -60,13 +45,13 @@ extern "C"
 {
 int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
 {
-    ++locksOnThisThread;
+    ++locks;
     return realFunction (realLock, "pthread_mutex_lock") (mutex);
 }
 
 int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
 {
-    ++locksOnThisThread;
+    ++locks;
     return realFunction (realTryLock, "pthread_mutex_trylock") (mutex);
 }
 }

@@ -1,29 +1,16 @@
 #pragma once
 
+#include "tests/support/ThreadCallCounter.h"
+
 namespace qs::test
 {
+/** The pthread mutex acquisitions the calling thread has made so far. */
+long locksOnThisThread() noexcept;
+
 /** Counts the pthread mutex acquisitions (lock and trylock, and so every
     juce::CriticalSection and std::mutex) made by the calling thread while the
-    counter lives.
-
-    The thread sanitizer intercepts these functions itself, so in sanitizer
-    builds the counter is not available and the checks that need it skip.
+    counter lives. The thread sanitizer intercepts these functions itself, so
+    in sanitizer builds it is not available.
 */
-class LockCounter
-{
-public:
-    LockCounter() noexcept;
-    ~LockCounter();
-
-    LockCounter (const LockCounter&) = delete;
-    LockCounter& operator= (const LockCounter&) = delete;
-
-    /** Mutex acquisitions made on this thread since construction. */
-    long count() const noexcept;
-
-    static bool isAvailable() noexcept;
-
-private:
-    long startCount;
-};
+using LockCounter = ThreadCallCounter<locksOnThisThread>;
 } // namespace qs::test

@@ -1,6 +1,6 @@
 // The lock checks are only as good as the counter: it must see the locks
 // JUCE and the standard library take, and only those of its own thread.
-#include "tests/conformance/LockCounter.h"
+#include "tests/support/LockCounter.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
