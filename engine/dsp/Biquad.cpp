@@ -30,36 +30,47 @@ void filterBlockInPlace (Biquad& f, float* samples) noexcept
     filterBlock (f, samples, samples);
 }
 
-void designLowPass (Biquad& f, float cutoffHz, float damping) noexcept
+namespace
+{
+// The terms the two bilinear second-order designs share: with D = c^2 + w^2,
+// E = damping c w and e = 1 / (D + E), c^2 e and w^2 e, and the stored a2.
+struct SecondOrderTerms
+{
+    double cc, ww, a2;
+};
+
+SecondOrderTerms secondOrderTerms (const Biquad& f, float cutoffHz, float damping) noexcept
 {
     const double c = 2.0 * static_cast<double> (f.sampleRate);
     const double w = static_cast<double> (cutoffHz * 6.2831855f);
     const double D = c * c + w * w;
     const double E = static_cast<double> (damping) * c * w;
     const double e = 1.0 / (D + E);
-    const double b0 = w * w * e;
+    return { c * c * e, w * w * e, (E - D) * e };
+}
 
+// Both designs have b2 = b0 and the stored a1 = -2 (w^2 e - c^2 e); they
+// differ in b0 and the sign of b1.
+void storeSecondOrder (Biquad& f, const SecondOrderTerms& t, double b0, double b1) noexcept
+{
     f.b0 = static_cast<float> (b0);
-    f.b1 = static_cast<float> (2.0 * b0);
+    f.b1 = static_cast<float> (b1);
     f.b2 = static_cast<float> (b0);
-    f.a1 = static_cast<float> (-2.0 * (b0 - c * c * e));
-    f.a2 = static_cast<float> ((E - D) * e);
+    f.a1 = static_cast<float> (-2.0 * (t.ww - t.cc));
+    f.a2 = static_cast<float> (t.a2);
+}
+} // namespace
+
+void designLowPass (Biquad& f, float cutoffHz, float damping) noexcept
+{
+    const SecondOrderTerms t = secondOrderTerms (f, cutoffHz, damping);
+    storeSecondOrder (f, t, t.ww, 2.0 * t.ww);
 }
 
 void designHighPass (Biquad& f, float cutoffHz, float damping) noexcept
 {
-    const double c = 2.0 * static_cast<double> (f.sampleRate);
-    const double w = static_cast<double> (cutoffHz * 6.2831855f);
-    const double D = c * c + w * w;
-    const double E = static_cast<double> (damping) * c * w;
-    const double e = 1.0 / (D + E);
-    const double b0 = c * c * e;
-
-    f.b0 = static_cast<float> (b0);
-    f.b1 = static_cast<float> (-2.0 * b0);
-    f.b2 = static_cast<float> (b0);
-    f.a1 = static_cast<float> (-2.0 * (w * w * e - b0));
-    f.a2 = static_cast<float> ((E - D) * e);
+    const SecondOrderTerms t = secondOrderTerms (f, cutoffHz, damping);
+    storeSecondOrder (f, t, t.cc, -2.0 * t.cc);
 }
 
 void designFromFirstOrderSections (Biquad& f,

@@ -15,17 +15,15 @@ constexpr ParameterDescriptor dbxDescriptors[DBX180A::numParameters] = {
 const ParameterDescriptor* DBX180A::getDescriptors() noexcept { return dbxDescriptors; }
 
 DBX180A::DBX180A()
+    : TableEffect (dbxDescriptors, numParameters)
 {
     meter.init();
     DBX180A::prepare (1, 1, 44100.0f);
     DBX180A::reset();
 
-    dry.setValue (0.5f);
-    wet.setValue (0.5f);
-    level.setValue (1.0f);
-    dry.snapToTarget();
-    wet.snapToTarget();
-    level.snapToTarget();
+    dry.startAt (0.5f);
+    wet.startAt (0.5f);
+    level.startAt (1.0f);
     meter.setMode (1);
 }
 
@@ -43,35 +41,11 @@ void DBX180A::prepare (int newNumInputs, int newNumOutputs, float sampleRate)
         strip.prepare (sampleRate);
 
     meter.prepare (sampleRate);
-    numInputs = newNumInputs;
-    numOutputs = newNumOutputs > 0 ? newNumOutputs : newNumInputs;
+    storeLayout (newNumInputs, newNumOutputs);
 }
 
-int DBX180A::getInfo (EffectInfo& info)
+void DBX180A::applyParameter (int index, float value, float n)
 {
-    info.descriptors = dbxDescriptors;
-    info.parameterCount = numParameters;
-    info.reservedKind = 6;
-    info.reservedFlag = false;
-    info.latency = 0;
-    return numParameters;
-}
-
-float DBX180A::setParameterNormalised (int index, bool convertOnly, float normalised)
-{
-    return setParameterNormalisedFromTable (dbxDescriptors, numParameters, index, convertOnly, normalised);
-}
-
-float DBX180A::setParameter (int index, bool dontApply, float value)
-{
-    if (index < 0 || index >= numParameters)
-        return -1.0f;
-
-    const float n = valueToNormalised (dbxDescriptors[index], value);
-
-    if (dontApply)
-        return n;
-
     switch (index)
     {
         case dryIndex:
@@ -83,19 +57,17 @@ float DBX180A::setParameter (int index, bool dontApply, float value)
             break;
 
         case compressionIndex:
-            inputGain.store (std::pow (10.0f, (32.0f * n - 16.0f) / 20.0f), std::memory_order_relaxed);
-            outputGain.store (std::pow (10.0f, (9.0f - 18.0f * n) / 20.0f), std::memory_order_relaxed);
+            inputGain.store (decibelsToGain (32.0f * n - 16.0f), std::memory_order_relaxed);
+            outputGain.store (decibelsToGain (9.0f - 18.0f * n), std::memory_order_relaxed);
             break;
 
         case levelIndex:
-            level.setValue (std::pow (10.0f, value / 20.0f));
+            level.setValue (decibelsToGain (value));
             break;
 
         default:
             break;
     }
-
-    return n;
 }
 
 void DBX180A::process (ChannelBlock* outputs, const ChannelBlock* inputs)

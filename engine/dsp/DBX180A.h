@@ -3,7 +3,7 @@
 #include "engine/dsp/DbxChannelStrip.h"
 #include "engine/dsp/LevelMeter.h"
 #include "engine/dsp/SmoothedGain.h"
-#include "engine/dsp/TEffect.h"
+#include "engine/dsp/TableEffect.h"
 
 #include <atomic>
 
@@ -11,7 +11,7 @@
     channel, mixed with the dry input; a mode-1 level meter follows the left
     wet output. Parameters: 0 "Dry", 1 "Wet", 2 "Compression", 3 "Level".
 */
-class DBX180A : public TEffect
+class DBX180A : public TableEffect
 {
 public:
     enum ParameterIndex { dryIndex = 0, wetIndex, compressionIndex, levelIndex, numParameters };
@@ -23,9 +23,6 @@ public:
 
     void reset() override;
     void prepare (int numInputs, int numOutputs, float sampleRate) override;
-    int getInfo (EffectInfo& info) override;
-    float setParameterNormalised (int index, bool convertOnly, float normalised) override;
-    float setParameter (int index, bool dontApply, float value) override;
     void process (ChannelBlock* outputs, const ChannelBlock* inputs) override;
 
     /** -10000 below a meter output of 1e-4, else its level in dB. */
@@ -39,6 +36,8 @@ public:
     LevelMeter meter;
 
 private:
+    void applyParameter (int index, float value, float n) override;
+
     std::atomic<float> inputGain { 1.0f };
     std::atomic<float> outputGain { 1.0f };
 };

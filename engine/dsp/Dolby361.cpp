@@ -1,7 +1,5 @@
 #include "engine/dsp/Dolby361.h"
 
-#include <cmath>
-
 namespace
 {
 constexpr ParameterDescriptor dolbyDescriptors[Dolby361::numParameters] = {
@@ -16,16 +14,14 @@ constexpr ParameterDescriptor dolbyDescriptors[Dolby361::numParameters] = {
 const ParameterDescriptor* Dolby361::getDescriptors() noexcept { return dolbyDescriptors; }
 
 Dolby361::Dolby361()
+    : TableEffect (dolbyDescriptors, numParameters)
 {
     Dolby361::prepare (1, 1, 44100.0f);
     Dolby361::reset();
 
-    dry.setValue (0.5f);
-    wet.setValue (0.5f);
-    level.setValue (1.0f);
-    dry.snapToTarget();
-    wet.snapToTarget();
-    level.snapToTarget();
+    dry.startAt (0.5f);
+    wet.startAt (0.5f);
+    level.startAt (1.0f);
 }
 
 void Dolby361::reset()
@@ -39,35 +35,11 @@ void Dolby361::prepare (int newNumInputs, int newNumOutputs, float sampleRate)
     for (auto& strip : strips)
         strip.prepare (sampleRate);
 
-    numInputs = newNumInputs;
-    numOutputs = newNumOutputs > 0 ? newNumOutputs : newNumInputs;
+    storeLayout (newNumInputs, newNumOutputs);
 }
 
-int Dolby361::getInfo (EffectInfo& info)
+void Dolby361::applyParameter (int index, float value, float n)
 {
-    info.descriptors = dolbyDescriptors;
-    info.parameterCount = numParameters;
-    info.reservedKind = 6;
-    info.reservedFlag = false;
-    info.latency = 0;
-    return numParameters;
-}
-
-float Dolby361::setParameterNormalised (int index, bool convertOnly, float normalised)
-{
-    return setParameterNormalisedFromTable (dolbyDescriptors, numParameters, index, convertOnly, normalised);
-}
-
-float Dolby361::setParameter (int index, bool dontApply, float value)
-{
-    if (index < 0 || index >= numParameters)
-        return -1.0f;
-
-    const float n = valueToNormalised (dolbyDescriptors[index], value);
-
-    if (dontApply)
-        return n;
-
     switch (index)
     {
         case dryIndex:
@@ -84,8 +56,8 @@ float Dolby361::setParameter (int index, bool dontApply, float value)
         }
 
         case compressionIndex:
-            inputGain.store (std::pow (10.0f, (24.0f * n - 24.0f) / 20.0f), std::memory_order_relaxed);
-            makeupGain.store (std::pow (10.0f, (18.0f - 20.0f * n) / 20.0f), std::memory_order_relaxed);
+            inputGain.store (decibelsToGain (24.0f * n - 24.0f), std::memory_order_relaxed);
+            makeupGain.store (decibelsToGain (18.0f - 20.0f * n), std::memory_order_relaxed);
             break;
 
         case wetIndex:
@@ -93,14 +65,12 @@ float Dolby361::setParameter (int index, bool dontApply, float value)
             break;
 
         case levelIndex:
-            level.setValue (std::pow (10.0f, value / 20.0f));
+            level.setValue (decibelsToGain (value));
             break;
 
         default:
             break;
     }
-
-    return n;
 }
 
 void Dolby361::process (ChannelBlock* outputs, const ChannelBlock* inputs)

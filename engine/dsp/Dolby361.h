@@ -2,7 +2,7 @@
 
 #include "engine/dsp/DolbyChannelStrip.h"
 #include "engine/dsp/SmoothedGain.h"
-#include "engine/dsp/TEffect.h"
+#include "engine/dsp/TableEffect.h"
 
 #include <atomic>
 
@@ -10,7 +10,7 @@
     input. Parameters: 0 "Dry", 1 "Vocal Mod", 2 "Compression", 3 "Wet",
     4 "Level".
 */
-class Dolby361 : public TEffect
+class Dolby361 : public TableEffect
 {
 public:
     enum ParameterIndex { dryIndex = 0, vocalModIndex, compressionIndex, wetIndex, levelIndex, numParameters };
@@ -22,9 +22,6 @@ public:
 
     void reset() override;
     void prepare (int numInputs, int numOutputs, float sampleRate) override;
-    int getInfo (EffectInfo& info) override;
-    float setParameterNormalised (int index, bool convertOnly, float normalised) override;
-    float setParameter (int index, bool dontApply, float value) override;
     void process (ChannelBlock* outputs, const ChannelBlock* inputs) override;
 
     float getInputGain() const noexcept { return inputGain.load (std::memory_order_relaxed); }
@@ -35,6 +32,8 @@ public:
     SmoothedGain dry, wet, level;
 
 private:
+    void applyParameter (int index, float value, float n) override;
+
     std::atomic<int> vocalMod { 0 };
     std::atomic<float> inputGain { 1.0f };
     std::atomic<float> makeupGain { 1.0f };

@@ -8,9 +8,9 @@ TEffect* createQorSorvalen()
 }
 
 QorSorvalen::QorSorvalen()
+    : TableEffect (getParameterDescriptors (effectType), numParameters)
 {
-    level.setValue (1.0f);
-    level.snapToTarget();
+    level.startAt (1.0f);
     QorSorvalen::prepare (1, 1, 44100.0f);
     QorSorvalen::reset();
 }
@@ -29,32 +29,8 @@ void QorSorvalen::prepare (int newNumInputs, int newNumOutputs, float sampleRate
     numOutputs = newNumOutputs;
 }
 
-int QorSorvalen::getInfo (EffectInfo& info)
+void QorSorvalen::applyParameter (int index, float value, float n)
 {
-    info.descriptors = getParameterDescriptors (effectType);
-    info.parameterCount = numParameters;
-    info.reservedKind = 6;
-    info.reservedFlag = false;
-    info.latency = 0;
-    return numParameters;
-}
-
-float QorSorvalen::setParameterNormalised (int index, bool convertOnly, float normalised)
-{
-    return setParameterNormalisedFromTable (getParameterDescriptors (effectType), numParameters,
-                                            index, convertOnly, normalised);
-}
-
-float QorSorvalen::setParameter (int index, bool dontApply, float value)
-{
-    if (index < 0 || index >= numParameters)
-        return -1.0f;
-
-    const float n = valueToNormalised (getParameterDescriptors (effectType)[index], value);
-
-    if (dontApply)
-        return n;
-
     const auto setDolbyWet = [this]
     {
         dolby.setParameterNormalised (Dolby361::wetIndex, false, (0.6f * compression + 0.3f) * (wet * wet));
@@ -94,14 +70,12 @@ float QorSorvalen::setParameter (int index, bool dontApply, float value)
             break;
 
         case levelIndex:
-            level.setValue (std::pow (10.0f, value / 20.0f));
+            level.setValue (decibelsToGain (value));
             break;
 
         default:
             break;
     }
-
-    return n;
 }
 
 void QorSorvalen::setActive (int flag)

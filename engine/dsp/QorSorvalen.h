@@ -3,7 +3,7 @@
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
 #include "engine/dsp/SmoothedGain.h"
-#include "engine/dsp/TEffect.h"
+#include "engine/dsp/TableEffect.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +17,7 @@
     them at the next block boundary, clearing the model that takes over
     itself, so no model is ever cleared in the middle of a block.
 */
-class QorSorvalen : public TEffect
+class QorSorvalen : public TableEffect
 {
 public:
     static constexpr int effectType = 409;
@@ -29,9 +29,6 @@ public:
 
     void reset() override;
     void prepare (int numInputs, int numOutputs, float sampleRate) override;
-    int getInfo (EffectInfo& info) override;
-    float setParameterNormalised (int index, bool convertOnly, float normalised) override;
-    float setParameter (int index, bool dontApply, float value) override;
     void process (ChannelBlock* outputs, const ChannelBlock* inputs) override;
     float getMeterDb (int meter) override;
     void setActive (int flag) override;
@@ -44,6 +41,7 @@ public:
     SmoothedGain level;
 
 private:
+    void applyParameter (int index, float value, float n) override;
     void applyRequests() noexcept;
 
     // Message thread: the last normalised "Wet" and "Compression".

@@ -23,6 +23,13 @@ struct SmoothedGain
     /** Starts at the target without a ramp. */
     void snapToTarget() noexcept { current = target.load (std::memory_order_relaxed); }
 
+    /** Value v, reached at once. */
+    void startAt (float v) noexcept
+    {
+        setValue (v);
+        snapToTarget();
+    }
+
     /** Once per block, before the gain is used. */
     void advance() noexcept
     {

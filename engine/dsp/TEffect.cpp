@@ -20,17 +20,3 @@ void TEffect::setActive (int flag)
     if (flag == 1)
         reset();
 }
-
-float TEffect::setParameterNormalisedFromTable (const ParameterDescriptor* table, int rowCount,
-                                                int index, bool convertOnly, float normalised)
-{
-    if (index < 0 || index >= rowCount)
-        return -1.0f;
-
-    const float value = normalisedToValue (table[index], normalised);
-
-    if (! convertOnly)
-        setParameter (index, false, value);
-
-    return value;
-}

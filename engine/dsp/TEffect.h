@@ -65,10 +65,6 @@ public:
     int getNumOutputs() const noexcept { return numOutputs; }
 
 protected:
-    /** The shared body of setParameterNormalised over the effect's table. */
-    float setParameterNormalisedFromTable (const ParameterDescriptor* table, int rowCount,
-                                           int index, bool convertOnly, float normalised);
-
     std::atomic<int> active { 1 };
     int optionA = 0;
     int optionB = 2;
