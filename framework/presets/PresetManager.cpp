@@ -921,6 +921,12 @@ void PresetManager::callListeners (const std::function<void (Listener&)>& call)
     }
 }
 
+void PresetManager::announcePresetChanged (int bank, int slot)
+{
+    broadcast ("pm_ph", { bank, slot });
+    callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
+}
+
 void PresetManager::addListener (Listener* listener)
 {
     const juce::ScopedWriteLock sl (lock);
@@ -1234,10 +1240,7 @@ bool PresetManager::replacePreset (int bank, int slot, const juce::String& name,
     }, reloadAfter);
 
     if (done && notify)
-    {
-        broadcast ("pm_ph", { bank, slot });
-        callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
-    }
+        announcePresetChanged (bank, slot);
 
     return done;
 }
@@ -1320,10 +1323,7 @@ bool PresetManager::clearPreset (int bank, int slot, bool notify)
     });
 
     if (done && notify)
-    {
-        broadcast ("pm_ph", { bank, slot });
-        callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
-    }
+        announcePresetChanged (bank, slot);
 
     return done;
 }
@@ -1370,10 +1370,7 @@ bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
     const bool done = performChange ([&] { return updatePresetFlagRow (presetId, flag); });
 
     if (done && notify)
-    {
-        broadcast ("pm_ph", { bank, slot });
-        callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
-    }
+        announcePresetChanged (bank, slot);
 
     return done;
 }
@@ -1399,10 +1396,7 @@ bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBloc
     });
 
     if (done && notify)
-    {
-        broadcast ("pm_ph", { bank, slot });
-        callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
-    }
+        announcePresetChanged (bank, slot);
 
     return done;
 }
@@ -1422,10 +1416,7 @@ bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, 
     const bool done = performChange ([&] { return updatePresetNameRow (presetId, name); });
 
     if (done && notify)
-    {
-        broadcast ("pm_ph", { bank, slot });
-        callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
-    }
+        announcePresetChanged (bank, slot);
 
     return done;
 }

@@ -255,6 +255,8 @@ private:
 
     void broadcast (const char* code, std::initializer_list<int> indices);
     void callListeners (const std::function<void (Listener&)>& call);
+    /** Tells the action listeners and the listeners that one preset changed. */
+    void announcePresetChanged (int bank, int slot);
 
     // Row layer: every statement is prepared with its values bound.
     juce::int64 insertBankRow (int bankIndex, const juce::String& name, int versionCode, const juce::String& allowCondition);
