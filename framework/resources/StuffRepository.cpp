@@ -148,6 +148,16 @@ namespace
         }
     }
 
+    // The "name: values" lines, the name trimmed; a line without a colon names nothing.
+    void forEachNamedLine (juce::InputStream& stream, const std::function<void (const juce::String&, const juce::String&)>& handle)
+    {
+        forEachContentLine (stream, [&handle] (const juce::String& line)
+        {
+            if (line.containsChar (':'))
+                handle (line.upToFirstOccurrenceOf (":", false, false).trim(), line.fromFirstOccurrenceOf (":", false, false));
+        });
+    }
+
     juce::String prefixOfKey (const juce::String& key)
     {
         return key.substring (0, key.lastIndexOfChar ('/') + 1);
@@ -343,14 +353,8 @@ void StuffRepository::addPoints (const juce::String& key, juce::InputStream& str
 {
     const auto prefix = prefixOfKey (key);
 
-    forEachContentLine (stream, [&] (const juce::String& line)
+    forEachNamedLine (stream, [&] (const juce::String& name, const juce::String& values)
     {
-        if (! line.containsChar (':'))
-            return;
-
-        const auto name = line.upToFirstOccurrenceOf (":", false, false).trim();
-        const auto values = line.fromFirstOccurrenceOf (":", false, false);
-
         if (! values.containsChar (','))
             return;
 
@@ -364,13 +368,9 @@ void StuffRepository::addRectangles (const juce::String& key, juce::InputStream&
 {
     const auto prefix = prefixOfKey (key);
 
-    forEachContentLine (stream, [&] (const juce::String& line)
+    forEachNamedLine (stream, [&] (const juce::String& name, const juce::String& values)
     {
-        if (! line.containsChar (':'))
-            return;
-
-        const auto name = line.upToFirstOccurrenceOf (":", false, false).trim();
-        const auto parts = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (":", false, false), ",", "");
+        const auto parts = juce::StringArray::fromTokens (values, ",", "");
         auto part = [&parts] (int index) { return parts[index].trim().getIntValue(); };
 
         rectangles.insert_or_assign (prefix + name, juce::Rectangle<int> (part (0), part (1), part (2), part (3)));
