@@ -22,7 +22,7 @@
 namespace
 {
 constexpr auto applicationTitle = "Qor Sorvalen";
-constexpr auto applicationJackClient = "JUCEJack";
+constexpr auto applicationJackClient = "Qor Sorvalen";
 constexpr double sampleRate = 44100.0;
 constexpr int jackBlockSize = 512;
 constexpr int startTimeoutMs = 30000;
