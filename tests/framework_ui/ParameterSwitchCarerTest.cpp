@@ -17,11 +17,15 @@ zt::RichTextButton::Options toggling()
 class ParameterSwitchCarerTest : public qs::test::CarerTest
 {
 protected:
+    ParameterSwitchCarerTest() { button.setBounds (0, 0, 20, 20); }
+
     void click (MouseDriver& mouse, juce::ModifierKeys buttons = MouseDriver::left())
     {
         MouseDriver::waitPastDoubleClick();
         mouse.click ({ 10.0f, 10.0f }, buttons);
     }
+
+    zt::RichTextButton button { "switch", toggling() };
 };
 } // namespace
 
@@ -40,18 +44,18 @@ TEST_F (ParameterSwitchCarerTest, UserAndHostChangesPerParameterKind)
     {
         SCOPED_TRACE (testCase.id);
         const zt::ParameterAddress address (testCase.id);
-        zt::RichTextButton button ("switch", toggling());
-        button.setBounds (0, 0, 20, 20);
-        zt::ParameterSwitchCarer carer (core.get(), address, &button);
+        zt::RichTextButton toggle ("switch", toggling());
+        toggle.setBounds (0, 0, 20, 20);
+        zt::ParameterSwitchCarer carer (core.get(), address, &toggle);
         carer.refresh();
-        EXPECT_FALSE (button.getToggleState());
+        EXPECT_FALSE (toggle.getToggleState());
 
-        MouseDriver mouse (button);
+        MouseDriver mouse (toggle);
         const auto before = parameter (testCase.id).getNormalised();
         const int entriesBefore = entries(), begunBefore = announcements.gesturesBegun;
         click (mouse);
 
-        EXPECT_TRUE (button.getToggleState()) << "the button toggles itself";
+        EXPECT_TRUE (toggle.getToggleState()) << "the button toggles itself";
         EXPECT_EQ (parameter (testCase.id).getNormalised() != before, testCase.switches);
         EXPECT_EQ (announcements.gesturesBegun - begunBefore, testCase.switches ? 1 : 0);
         EXPECT_EQ (announcements.gesturesEnded, announcements.gesturesBegun);
@@ -64,9 +68,9 @@ TEST_F (ParameterSwitchCarerTest, UserAndHostChangesPerParameterKind)
         }
 
         // From the host: off again.
-        button.setToggleState (true, juce::dontSendNotification);
+        toggle.setToggleState (true, juce::dontSendNotification);
         core->setParameterInt (address, 0, true, nullptr);
-        EXPECT_EQ (button.getToggleState(), ! testCase.switches);
+        EXPECT_EQ (toggle.getToggleState(), ! testCase.switches);
         EXPECT_EQ (announcements.gesturesBegun - begunBefore, testCase.switches ? 1 : 0);
         EXPECT_EQ (entries() - entriesBefore, testCase.switches ? 1 : 0);
     }
@@ -76,8 +80,6 @@ TEST_F (ParameterSwitchCarerTest, UserAndHostChangesPerParameterKind)
 // switch, a radio button already on, a press released outside.
 TEST_F (ParameterSwitchCarerTest, PressesThatChangeNothingOpenNoGesture)
 {
-    zt::RichTextButton button ("switch", toggling());
-    button.setBounds (0, 0, 20, 20);
     zt::ParameterSwitchCarer carer (core.get(), zt::ParameterAddress ("bypass"), &button);
     carer.refresh();
     MouseDriver mouse (button);
@@ -110,8 +112,6 @@ TEST_F (ParameterSwitchCarerTest, PressesThatChangeNothingOpenNoGesture)
 
 TEST_F (ParameterSwitchCarerTest, DeletedWhileTheMouseIsDownEndsItsGesture)
 {
-    zt::RichTextButton button ("switch", toggling());
-    button.setBounds (0, 0, 20, 20);
     auto carer = std::make_unique<zt::ParameterSwitchCarer> (core.get(), zt::ParameterAddress ("bypass"), &button);
     MouseDriver mouse (button);
 
@@ -125,8 +125,6 @@ TEST_F (ParameterSwitchCarerTest, DeletedWhileTheMouseIsDownEndsItsGesture)
 
 TEST_F (ParameterSwitchCarerTest, EmptyIdCarriesNothing)
 {
-    zt::RichTextButton button ("switch", toggling());
-    button.setBounds (0, 0, 20, 20);
     zt::ParameterSwitchCarer carer (core.get(), zt::ParameterAddress (""), &button);
     carer.refresh();
     MouseDriver mouse (button);
