@@ -1,0 +1,45 @@
+#include "framework/standalone/JackConsoleMessages.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+namespace zt
+{
+
+void JackConsoleMessages::install (bool showMessages)
+{
+    shown = showMessages;
+
+    if (installed)
+        return;
+
+    // libjack is loaded at run time, as JUCE loads it: a machine without JACK
+    // has nothing to quieten.
+    auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
+
+    if (library == nullptr)
+        library = dlopen ("libjack.so", RTLD_LAZY);
+
+    if (library == nullptr)
+        return;
+
+    using SetHandler = void (*) (void (*) (const char*));
+    auto* setError = reinterpret_cast<SetHandler> (dlsym (library, "jack_set_error_function"));
+    auto* setInfo = reinterpret_cast<SetHandler> (dlsym (library, "jack_set_info_function"));
+
+    if (setError == nullptr || setInfo == nullptr)
+        return;
+
+    setError (handleMessage);
+    setInfo (handleMessage);
+    installed = true;
+}
+
+void JackConsoleMessages::handleMessage (const char* message)
+{
+    if (shown && message != nullptr)
+        std::fprintf (stderr, "%s\n", message);
+}
+
+} // namespace zt
