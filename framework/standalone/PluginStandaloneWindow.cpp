@@ -110,6 +110,7 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* component
         content->setLookAndFeel (contentLookAndFeel);
 
     content->fitHeightToChildren();
+    auto* selector = content.get();
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = "Audio Settings";
@@ -120,6 +121,11 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* component
     options.useNativeTitleBar = true;
     options.resizable = dialogResizable;
     audioSettingsDialog = options.launchAsync();
+
+    // JUCE's dialog takes its content before it turns to the native title
+    // bar, and the frame it then drops widens the content: the size again.
+    if (audioSettingsDialog != nullptr)
+        selector->setSize (dialogWidth, dialogHeight);
 }
 
 juce::File PluginStandaloneWindow::getSettingsFile()
