@@ -184,28 +184,26 @@ SnowWhiteTheme& SnowWhiteTheme::getInstance()
     return theme;
 }
 
-juce::Font SnowWhiteTheme::getFont (Face face, float height) const
+const juce::Typeface::Ptr& SnowWhiteTheme::faceFor (Face face) const noexcept
 {
     switch (face)
     {
-        case Face::regular:  return fontOn (regularFace, height);
-        case Face::semibold: return fontOn (semiboldFace, height);
-        case Face::bold:     return fontOn (boldFace, height);
+        case Face::semibold: return semiboldFace;
+        case Face::bold:     return boldFace;
+        case Face::regular:  break;
     }
 
-    return juce::Font (height);
+    return regularFace;
+}
+
+juce::Font SnowWhiteTheme::getFont (Face face, float height) const
+{
+    return fontOn (faceFor (face), height);
 }
 
 bool SnowWhiteTheme::hasTypeface (Face face) const noexcept
 {
-    switch (face)
-    {
-        case Face::regular:  return regularFace != nullptr;
-        case Face::semibold: return semiboldFace != nullptr;
-        case Face::bold:     return boldFace != nullptr;
-    }
-
-    return false;
+    return faceFor (face) != nullptr;
 }
 
 //==============================================================================

@@ -114,6 +114,8 @@ public:
                                          juce::Button* maximiseButton, juce::Button* closeButton, bool onLeft);
 
 private:
+    const juce::Typeface::Ptr& faceFor (Face face) const noexcept;
+
     juce::Typeface::Ptr regularFace, semiboldFace, boldFace;
     juce::Font regular16, regular18, semibold16, semibold18;
     juce::Path tickShape;

@@ -11,15 +11,14 @@ void JackConsoleMessages::install (bool showMessages)
 {
     shown = showMessages;
 
-    if (installed)
-        return;
-
     // libjack is loaded at run time, as JUCE loads it: a machine without JACK
-    // has nothing to quieten.
-    auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
-
-    if (library == nullptr)
-        library = dlopen ("libjack.so", RTLD_LAZY);
+    // has nothing to quieten. The handlers are set on every call, since an
+    // open JACK device replaces them with JUCE's own.
+    static auto* const library = []
+    {
+        auto* handle = dlopen ("libjack.so.0", RTLD_LAZY);
+        return handle != nullptr ? handle : dlopen ("libjack.so", RTLD_LAZY);
+    }();
 
     if (library == nullptr)
         return;

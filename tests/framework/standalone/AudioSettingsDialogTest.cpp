@@ -5,6 +5,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
 #include "tests/e2e/ScopedProcess.h"
+#include "tests/framework/core/SetupTestSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -21,34 +22,13 @@ namespace
 constexpr int jackRate = 44100;
 constexpr int jackBlockSize = 256;
 
-/** A stereo processor with nothing to show. */
-class StereoThrough : public juce::AudioProcessor
+/** A stereo processor that takes MIDI and shows nothing. */
+juce::AudioProcessor* makeStereoProcessor()
 {
-public:
-    StereoThrough()
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    {
-    }
-
-    const juce::String getName() const override { return "Through"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+    auto* processor = new qs::test::TestProcessor();
+    processor->enableAllBuses();
+    return processor;
+}
 
 /** Every combo box inside the component. */
 juce::Array<juce::ComboBox*> comboBoxesIn (juce::Component& component)
@@ -113,7 +93,7 @@ protected:
         writeJackSetup();
 
         window = std::make_unique<zt::PluginStandaloneWindow> ("Qor Sorvalen", juce::Colour (0xffadd8e6),
-                                                               [] { return new StereoThrough(); });
+                                                               [] { return makeStereoProcessor(); });
         auto* device = window->getDeviceManager()->getCurrentAudioDevice();
         ASSERT_NE (device, nullptr) << jackServer->readLog();
         ASSERT_EQ (device->getTypeName(), "JACK");
