@@ -253,3 +253,41 @@ TEST (JackConsoleMessages, LibjackSpeaksOnlyWhenJackIsChosen)
     EXPECT_TRUE (shown.contains ("Cannot connect to server")) << shown;
     EXPECT_EQ (stderrOfScan (false), "");
 }
+
+// The device manager's broadcast from JACK's shutdown thread reaches JUCE's
+// own reaction (the panel is rebuilt) and the height fitting alike.
+TEST_F (AudioSettingsDialogTest, AServerThatGoesAwayRebuildsTheOpenPanel)
+{
+    auto* selector = openDialog();
+    ASSERT_NE (selector, nullptr);
+    const juce::Component::SafePointer<juce::Component> watch (selector);
+
+    const auto showsTheServersRate = [&]
+    {
+        for (auto* box : comboBoxesIn (*selector))
+            if (box->getText() == juce::String (jackRate) + " Hz")
+                return true;
+
+        return false;
+    };
+
+    const auto fitted = [&]
+    {
+        juce::Array<juce::Rectangle<int>> bounds;
+
+        for (auto* child : selector->getChildren())
+            bounds.add (child->getBounds());
+
+        return zt::SmartAudioDeviceSelector::fittedHeight (bounds);
+    };
+
+    ASSERT_TRUE (showsTheServersRate());
+    const auto heightWithServer = selector->getHeight();
+
+    jackServer.reset();
+
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return watch == nullptr || ! showsTheServersRate(); }, 10000));
+    ASSERT_NE (watch, nullptr);
+    EXPECT_LT (selector->getHeight(), heightWithServer) << "the channel lists are gone";
+    EXPECT_EQ (selector->getHeight(), fitted());
+}
