@@ -2,6 +2,8 @@
 
 #include "framework/core/FailedAudioProcessor.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/standalone/JackConsoleMessages.h"
+#include "framework_ui/SmartAudioDeviceSelector.h"
 
 namespace zt
 {
@@ -24,7 +26,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
 PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour,
                                                 const ProcessorFactory& createProcessor)
     : juce::DocumentWindow (title, backgroundColour,
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       dialogBackgroundColour (backgroundColour)
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
@@ -52,6 +54,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     const auto numInputs = processor != nullptr ? processor->getChannelCountOfBus (true, 0) : 0;
     const auto numOutputs = processor != nullptr ? processor->getChannelCountOfBus (false, 0) : 0;
     const auto savedAudioSetup = settings->getXmlValue (audioSetupKey);
+    JackConsoleMessages::install (savedAudioSetup != nullptr && savedAudioSetup->getStringAttribute ("deviceType") == "JACK");
 
     // The error text is not shown: a device that cannot be opened leaves the
     // window running without audio, and the user can pick another device.
@@ -66,16 +69,63 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     }
 
     restoreWindowPosition();
+
+    // On the desktop only once it has its place: a window made first and
+    // moved later shows at (0, 0) before it jumps.
+    addToDesktop();
 }
 
 PluginStandaloneWindow::~PluginStandaloneWindow()
 {
+    // JUCE deletes dismissed dialogs later, after the application and with it
+    // this window and its device manager are gone: the dialog goes now.
+    delete audioSettingsDialog.getComponent();
     storeSettingsAndClose();
 }
 
 void PluginStandaloneWindow::closeButtonPressed()
 {
     juce::JUCEApplicationBase::quit();
+}
+
+void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* componentToCentreAround,
+                                                      juce::LookAndFeel* contentLookAndFeel)
+{
+    if (audioSettingsDialog != nullptr)
+    {
+        audioSettingsDialog->toFront (true);
+        return;
+    }
+
+    if (deviceManager == nullptr)
+        return;
+
+    const auto acceptsMidi = processor != nullptr && processor->acceptsMidi();
+    const auto producesMidi = processor != nullptr && processor->producesMidi();
+    auto content = std::make_unique<SmartAudioDeviceSelector> (*deviceManager, 1, 2, 1, 2, acceptsMidi, producesMidi,
+                                                               false, false);
+    content->setSize (dialogWidth, dialogHeight);
+
+    if (contentLookAndFeel != nullptr)
+        content->setLookAndFeel (contentLookAndFeel);
+
+    content->fitHeightToChildren();
+    auto* selector = content.get();
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Audio Settings";
+    options.dialogBackgroundColour = dialogBackgroundColour;
+    options.content.setOwned (content.release());
+    options.componentToCentreAround = componentToCentreAround;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = dialogResizable;
+    audioSettingsDialog = options.launchAsync();
+
+    // JUCE's dialog takes its content before it turns to the native title
+    // bar, and the frame it then drops widens the content: the size again.
+    if (audioSettingsDialog != nullptr)
+        selector->setSize (dialogWidth, dialogHeight);
 }
 
 juce::File PluginStandaloneWindow::getSettingsFile()

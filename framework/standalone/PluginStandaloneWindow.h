@@ -30,6 +30,14 @@ public:
 
     void closeButtonPressed() override;
 
+    /** Opens the "Audio Settings" dialog over the device manager, centred
+        around the component; the look-and-feel (not owned, may be null) is set
+        on its content. While one is open, that one comes to the front instead. */
+    void showAudioSettingsDialog (juce::Component* componentToCentreAround, juce::LookAndFeel* contentLookAndFeel);
+
+    /** The open audio-settings dialog, or null. */
+    juce::DialogWindow* getAudioSettingsDialog() const noexcept { return audioSettingsDialog.getComponent(); }
+
     /** The settings file "standalone.xml" in the user folder: from the
         resources singleton when it is initialised, else from the default
         resources settings, so a failed start finds the same file.
@@ -65,6 +73,8 @@ private:
     std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
+    // Deleted before the device manager, which its selector listens to.
+    juce::Component::SafePointer<juce::DialogWindow> audioSettingsDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };

@@ -1,0 +1,43 @@
+#include "framework/util/SystemLauncher.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zt
+{
+
+bool isOpenableWebAddress (const juce::URL& url)
+{
+    const auto text = url.toString (true);
+
+    // Control characters and spaces never belong in an address; a leading
+    // "-" would be read by xdg-open as an option.
+    for (auto c : text)
+        if (c <= ' ' || c == 0x7f)
+            return false;
+
+    return url.getScheme().equalsIgnoreCase ("https") && url.getDomain().isNotEmpty();
+}
+
+bool openInDefaultBrowser (const juce::URL& url)
+{
+    if (! isOpenableWebAddress (url))
+        return false;
+
+    // Finished launchers are reaped on the next call, so none lingers as a zombie.
+    static std::vector<std::unique_ptr<juce::ChildProcess>> launchers;
+    launchers.erase (std::remove_if (launchers.begin(), launchers.end(),
+                                     [] (const auto& process) { return ! process->isRunning(); }),
+                     launchers.end());
+
+    auto process = std::make_unique<juce::ChildProcess>();
+
+    if (! process->start (juce::StringArray { "xdg-open", url.toString (true) }, 0))
+        return false;
+
+    launchers.push_back (std::move (process));
+    return true;
+}
+
+} // namespace zt

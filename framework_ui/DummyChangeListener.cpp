@@ -1,0 +1,11 @@
+#include "framework_ui/DummyChangeListener.h"
+
+namespace zt
+{
+
+void DummyChangeListener::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    changeBroadcastReceived (source);
+}
+
+} // namespace zt

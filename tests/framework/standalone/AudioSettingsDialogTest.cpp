@@ -1,0 +1,293 @@
+// The audio-settings dialog over a real JACK device: a dummy JACK server of
+// the test's own, the window in this process under Xvfb.
+#include "framework/resources/PlatformFolders.h"
+#include "framework/standalone/JackConsoleMessages.h"
+#include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework_ui/SmartAudioDeviceSelector.h"
+#include "tests/e2e/ScopedProcess.h"
+#include "tests/framework/core/SetupTestSupport.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr int jackRate = 44100;
+constexpr int jackBlockSize = 256;
+
+/** A stereo processor that takes MIDI and shows nothing. */
+juce::AudioProcessor* makeStereoProcessor()
+{
+    auto* processor = new qs::test::TestProcessor();
+    processor->enableAllBuses();
+    return processor;
+}
+
+/** Every combo box inside the component. */
+juce::Array<juce::ComboBox*> comboBoxesIn (juce::Component& component)
+{
+    juce::Array<juce::ComboBox*> found;
+
+    for (auto* child : component.getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            found.add (box);
+
+        found.addArray (comboBoxesIn (*child));
+    }
+
+    return found;
+}
+
+juce::StringArray itemsOf (const juce::ComboBox& box)
+{
+    juce::StringArray items;
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+
+    return items;
+}
+
+juce::ComboBox* boxWithItem (juce::Component& component, const juce::String& item)
+{
+    for (auto* box : comboBoxesIn (component))
+        if (itemsOf (*box).contains (item))
+            return box;
+
+    return nullptr;
+}
+
+class AudioSettingsDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+        folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
+
+        // ctest runs every case in a process of its own: the JACK client of
+        // this process talks to this server only.
+        const auto serverName = "qs-dialog-" + juce::String (getpid());
+        jackServer = std::make_unique<ScopedProcess> (
+            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy",
+                                "-r", juce::String (jackRate), "-p", juce::String (jackBlockSize) },
+            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd.log"));
+
+        juce::ChildProcess wait;
+        ASSERT_TRUE (wait.start (juce::StringArray { "jack_wait", "-s", serverName, "-w", "-t", "10" }));
+        ASSERT_TRUE (wait.waitForProcessToFinish (15000));
+        ASSERT_EQ (wait.getExitCode(), 0u) << jackServer->readLog();
+
+        setenv ("JACK_DEFAULT_SERVER", serverName.toRawUTF8(), 1);
+        setenv ("JACK_NO_START_SERVER", "1", 1);
+        writeJackSetup();
+
+        window = std::make_unique<zt::PluginStandaloneWindow> ("Qor Sorvalen", juce::Colour (0xffadd8e6),
+                                                               [] { return makeStereoProcessor(); });
+        auto* device = window->getDeviceManager()->getCurrentAudioDevice();
+        ASSERT_NE (device, nullptr) << jackServer->readLog();
+        ASSERT_EQ (device->getTypeName(), "JACK");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        qs::test::runMessageLoopFor (50);
+        jackServer.reset();
+    }
+
+    juce::File settingsFile() const
+    {
+        return scratch.getChildFile ("Zanterel/Qor Sorvalen/standalone.xml");
+    }
+
+    std::unique_ptr<juce::PropertiesFile> openSettings() const
+    {
+        juce::PropertiesFile::Options options;
+        options.millisecondsBeforeSaving = -1;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        settingsFile().getParentDirectory().createDirectory();
+        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+    }
+
+    void writeJackSetup() const
+    {
+        juce::XmlElement audioSetup ("DEVICESETUP");
+        audioSetup.setAttribute ("deviceType", "JACK");
+        audioSetup.setAttribute ("audioOutputDeviceName", "system");
+        audioSetup.setAttribute ("audioInputDeviceName", "system");
+        auto settings = openSettings();
+        settings->setValue ("audioSetup", &audioSetup);
+        ASSERT_TRUE (settings->save());
+    }
+
+    zt::SmartAudioDeviceSelector* openDialog()
+    {
+        window->showAudioSettingsDialog (window.get(), nullptr);
+        auto* dialog = window->getAudioSettingsDialog();
+        return dialog != nullptr ? dynamic_cast<zt::SmartAudioDeviceSelector*> (dialog->getContentComponent()) : nullptr;
+    }
+
+    const qs::test::TemporaryFolder scratch { "qs_audio_settings" };
+    std::unique_ptr<zt::PlatformFolders::ScopedOverride> folders;
+    std::unique_ptr<ScopedProcess> jackServer;
+    std::unique_ptr<zt::PluginStandaloneWindow> window;
+};
+} // namespace
+
+TEST_F (AudioSettingsDialogTest, ListsTheJackDeviceWithTheServersRateAndBufferSize)
+{
+    auto* selector = openDialog();
+    ASSERT_NE (selector, nullptr);
+
+    auto* dialog = window->getAudioSettingsDialog();
+    EXPECT_EQ (dialog->getName(), "Audio Settings");
+    EXPECT_TRUE (dialog->isCurrentlyModal());
+    EXPECT_FALSE (dialog->isResizable());
+    EXPECT_EQ (selector->getWidth(), 500) << dialog->getBounds().toString();
+    EXPECT_LE (selector->getHeight(), 450);
+
+    auto* types = boxWithItem (*selector, "JACK");
+    ASSERT_NE (types, nullptr);
+    EXPECT_EQ (types->getText(), "JACK");
+
+    auto* outputs = boxWithItem (*selector, "system");
+    ASSERT_NE (outputs, nullptr);
+    EXPECT_EQ (outputs->getText(), "system");
+
+    // JACK runs at the server's one rate and one buffer size.
+    const auto rateItems = [&] { for (auto* box : comboBoxesIn (*selector)) if (box->getText().endsWith (" Hz")) return itemsOf (*box); return juce::StringArray(); }();
+    EXPECT_EQ (rateItems, juce::StringArray (juce::String (jackRate) + " Hz"));
+
+    const auto bufferItems = [&] { for (auto* box : comboBoxesIn (*selector)) if (box->getText().contains ("samples")) return itemsOf (*box); return juce::StringArray(); }();
+    ASSERT_EQ (bufferItems.size(), 1);
+    EXPECT_TRUE (bufferItems[0].startsWith (juce::String (jackBlockSize) + " samples")) << bufferItems[0];
+
+    // Asked again, the open dialog comes forward instead of a second one.
+    window->showAudioSettingsDialog (window.get(), nullptr);
+    EXPECT_EQ (window->getAudioSettingsDialog(), dialog);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+}
+
+TEST_F (AudioSettingsDialogTest, AChangeMadeInItReachesTheDeviceManagerAndTheSettingsFile)
+{
+    auto* selector = openDialog();
+    ASSERT_NE (selector, nullptr);
+
+    auto* types = boxWithItem (*selector, "ALSA");
+    ASSERT_NE (types, nullptr);
+    types->setSelectedItemIndex (itemsOf (*types).indexOf ("ALSA"), juce::sendNotificationSync);
+    EXPECT_EQ (window->getDeviceManager()->getCurrentAudioDeviceType(), "ALSA");
+
+    // The panel follows the change, and the height still fits.
+    EXPECT_EQ (boxWithItem (*selector, "JACK")->getText(), "ALSA");
+    EXPECT_LE (selector->getHeight(), 450);
+
+    window.reset();
+    const auto saved = openSettings()->getXmlValue ("audioSetup");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("deviceType"), "ALSA");
+}
+
+TEST_F (AudioSettingsDialogTest, QuittingWithTheDialogOpenClosesItBeforeTheDevices)
+{
+    auto* selector = openDialog();
+    ASSERT_NE (selector, nullptr);
+    const juce::Component::SafePointer<juce::Component> dialog (window->getAudioSettingsDialog());
+
+    window.reset();
+    EXPECT_EQ (dialog, nullptr);
+
+    qs::test::runMessageLoopFor (100);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_TRUE (settingsFile().existsAsFile());
+}
+
+// Probing the device types without a running server makes libjack complain
+// on stderr; the terminal sees that only when JACK is the chosen type.
+TEST (JackConsoleMessages, LibjackSpeaksOnlyWhenJackIsChosen)
+{
+    const qs::test::TemporaryFolder scratch { "qs_jack_messages" };
+    // libjack says nothing about a missing server of another name: the
+    // default server is the one that is looked for.
+    unsetenv ("JACK_DEFAULT_SERVER");
+    setenv ("JACK_NO_START_SERVER", "1", 1);
+
+    const auto stderrOfScan = [&] (bool jackChosen)
+    {
+        const auto capture = scratch.getChildFile (jackChosen ? "chosen.txt" : "not-chosen.txt");
+        std::fflush (stderr);
+        const auto saved = dup (STDERR_FILENO);
+        const auto file = open (capture.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2 (file, STDERR_FILENO);
+
+        zt::JackConsoleMessages::install (jackChosen);
+        std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+        jack->scanForDevices();
+
+        std::fflush (stderr);
+        dup2 (saved, STDERR_FILENO);
+        close (file);
+        close (saved);
+        return capture.loadFileAsString();
+    };
+
+    const auto shown = stderrOfScan (true);
+
+    if (! zt::JackConsoleMessages::isInstalled())
+        GTEST_SKIP() << "libjack is not installed";
+
+    if (shown.isEmpty())
+        GTEST_SKIP() << "a default JACK server runs on this machine";
+
+    EXPECT_TRUE (shown.contains ("Cannot connect to server")) << shown;
+    EXPECT_EQ (stderrOfScan (false), "");
+}
+
+// The device manager's broadcast from JACK's shutdown thread reaches JUCE's
+// own reaction (the panel is rebuilt) and the height fitting alike.
+TEST_F (AudioSettingsDialogTest, AServerThatGoesAwayRebuildsTheOpenPanel)
+{
+    auto* selector = openDialog();
+    ASSERT_NE (selector, nullptr);
+    const juce::Component::SafePointer<juce::Component> watch (selector);
+
+    const auto showsTheServersRate = [&]
+    {
+        for (auto* box : comboBoxesIn (*selector))
+            if (box->getText() == juce::String (jackRate) + " Hz")
+                return true;
+
+        return false;
+    };
+
+    const auto fitted = [&]
+    {
+        juce::Array<juce::Rectangle<int>> bounds;
+
+        for (auto* child : selector->getChildren())
+            bounds.add (child->getBounds());
+
+        return zt::SmartAudioDeviceSelector::fittedHeight (bounds);
+    };
+
+    ASSERT_TRUE (showsTheServersRate());
+    const auto heightWithServer = selector->getHeight();
+
+    jackServer.reset();
+
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return watch == nullptr || ! showsTheServersRate(); }, 10000));
+    ASSERT_NE (watch, nullptr);
+    EXPECT_LT (selector->getHeight(), heightWithServer) << "the channel lists are gone";
+    EXPECT_EQ (selector->getHeight(), fitted());
+}
