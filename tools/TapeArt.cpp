@@ -3,6 +3,8 @@
 #include "tools/ArtCanvas.h"
 #include "tools/ArtPainting.h"
 
+#include <cstring>
+
 namespace qs::tools
 {
 
@@ -84,7 +86,19 @@ juce::Image TapeArt::draw (Piece piece)
 
     fillTape (g, body);
     drawCrepe (g, body, (float) width);
-    return canvas.release();
+    auto image = canvas.release();
+
+    // The middle is tiled: every column the same, whatever the edges' smoothing did.
+    if (piece == Piece::middle)
+    {
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 1; x < pixels.width; ++x)
+                std::memcpy (pixels.getPixelPointer (x, y), pixels.getPixelPointer (0, y), (size_t) pixels.pixelStride);
+    }
+
+    return image;
 }
 
 } // namespace qs::tools
