@@ -117,26 +117,9 @@ namespace
 
         art::drawSpacedText (g, "A-TYPE", font, 0.12f, titleArea.translated (0.0f, -travel * progress),
                              juce::Justification::centred, Colour (0xff2a2622));
+        // The "on" title is printed in red, so the state reads at a glance.
         art::drawSpacedText (g, "NOISE STRESSOR", font, 0.04f, titleArea.translated (0.0f, travel * (1.0f - progress)),
-                             juce::Justification::centred, Colour (0xff2a2622));
-    }
-
-    void drawLamp (juce::Graphics& g, juce::Point<float> centre, float glow)
-    {
-        const auto lens = juce::Rectangle<float> (6.0f, 6.0f).withCentre (centre);
-        g.setColour (Colour (0xff0a0a0a));
-        g.fillEllipse (lens.expanded (1.0f));
-        g.setColour (Colour (0xff3d140a).interpolatedWith (Colour (0xffff5a1f), glow));
-        g.fillEllipse (lens);
-
-        if (glow > 0.0f)
-        {
-            g.setColour (Colour (0xffff6a2a).withAlpha (0.35f * glow));
-            g.fillEllipse (lens.expanded (2.5f));
-        }
-
-        g.setColour (juce::Colours::white.withAlpha (0.55f));
-        g.fillEllipse (juce::Rectangle<float> (1.6f, 1.2f).withCentre (centre.translated (-0.9f, -1.1f)));
+                             juce::Justification::centred, Colour (0xffb3261a));
     }
 }
 
@@ -156,7 +139,6 @@ juce::Image CassetteArt::drawFrame (const ArtFonts& fonts, int frame)
 
     const juce::Rectangle<float> label (shell.getX() + 52.0f, shell.getY() + 6.0f, shell.getWidth() - 104.0f, shell.getHeight() - 12.0f);
     drawLabel (g, fonts, label, progress);
-    drawLamp (g, { shell.getRight() - 30.0f, shell.getY() + 5.5f }, progress >= 1.0f ? 1.0f : progress * 0.4f);
     return canvas.release();
 }
 

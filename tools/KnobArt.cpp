@@ -82,6 +82,11 @@ namespace
         g.setGradientFill (face);
         g.fillEllipse (cap);
 
+        // A soft sheen where the light falls on the satin top.
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), centre.x - radius * 0.3f, centre.y - radius * 0.45f,
+                                                 juce::Colours::white.withAlpha (0.0f), centre.x + radius * 0.2f, centre.y + radius * 0.3f, true));
+        g.fillEllipse (cap);
+
         // Rim light at the top left, rim shadow at the bottom right.
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.32f), cap.getX(), cap.getY(),
                                                  juce::Colours::white.withAlpha (0.0f), cap.getCentreX(), cap.getCentreY(), false));

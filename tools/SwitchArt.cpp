@@ -57,19 +57,19 @@ namespace
 
         // Engraved model numbers: dark cut with a light lower lip.
         const auto font = fonts.bold (13.0f);
-        const juce::Rectangle<float> top (3.0f, 4.0f, 44.0f, 16.0f), bottom (3.0f, 81.0f, 44.0f, 16.0f);
+        const juce::Rectangle<float> top (6.0f, 4.0f, 34.0f, 16.0f), bottom (6.0f, 81.0f, 34.0f, 16.0f);
 
         for (const auto& [text, area] : { std::pair { "361", top }, std::pair { "180", bottom } })
         {
-            art::drawSpacedText (g, text, font, 0.06f, area.translated (0.0f, 0.6f), juce::Justification::centredRight,
+            art::drawSpacedText (g, text, font, 0.06f, area.translated (0.0f, 0.6f), juce::Justification::centred,
                                  juce::Colours::white.withAlpha (0.75f));
-            art::drawSpacedText (g, text, font, 0.06f, area, juce::Justification::centredRight, Colour (0xff2a2b2e));
+            art::drawSpacedText (g, text, font, 0.06f, area, juce::Justification::centred, Colour (0xff2a2b2e));
         }
 
         // A lamp beside each number; the chosen model's is lit.
         for (const auto isTop : { true, false })
         {
-            const juce::Point<float> lamp (50.5f, isTop ? 12.0f : 89.0f);
+            const juce::Point<float> lamp (47.5f, isTop ? 12.0f : 89.0f);
             const bool lit = (lever == SwitchArt::Lever::up && isTop) || (lever == SwitchArt::Lever::down && ! isTop);
             const auto bezel = juce::Rectangle<float> (8.0f, 8.0f).withCentre (lamp);
 
