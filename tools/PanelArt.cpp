@@ -150,10 +150,10 @@ namespace
             const auto slot = juce::Rectangle<float> (4.0f, 30.0f).withCentre ({ 465.0f + ((float) i - 11.5f) * 12.0f, 486.0f });
 
             // A punched slot: the plate's lit lower lip, then the dark inside, deepest at the top.
-            g.setColour (look.shine.withMultipliedAlpha (0.9f));
+            g.setColour (look.shine.withMultipliedAlpha (look.dark ? 0.5f : 0.9f));
             g.fillRoundedRectangle (slot.translated (0.0f, 0.8f), 2.0f);
-            g.setGradientFill (juce::ColourGradient (Colour (0xff050505), 0.0f, slot.getY(),
-                                                     look.dark ? Colour (0xff1c1d1f) : Colour (0xff4a4843), 0.0f, slot.getBottom(), false));
+            g.setGradientFill (juce::ColourGradient (look.dark ? Colour (0xff000000) : Colour (0xff37352f), 0.0f, slot.getY(),
+                                                     look.dark ? Colour (0xff0b0b0c) : Colour (0xff8e8a80), 0.0f, slot.getBottom(), false));
             g.fillRoundedRectangle (slot, 2.0f);
         }
     }

@@ -57,7 +57,7 @@ namespace
 
         // Engraved model numbers: dark cut with a light lower lip.
         const auto font = fonts.bold (13.0f);
-        const juce::Rectangle<float> top (6.0f, 4.0f, 34.0f, 16.0f), bottom (6.0f, 81.0f, 34.0f, 16.0f);
+        const juce::Rectangle<float> top (6.0f, 3.0f, 34.0f, 15.0f), bottom (6.0f, 83.0f, 34.0f, 15.0f);
 
         for (const auto& [text, area] : { std::pair { "361", top }, std::pair { "180", bottom } })
         {
@@ -69,7 +69,7 @@ namespace
         // A lamp beside each number; the chosen model's is lit.
         for (const auto isTop : { true, false })
         {
-            const juce::Point<float> lamp (47.5f, isTop ? 12.0f : 89.0f);
+            const juce::Point<float> lamp (47.5f, isTop ? 10.5f : 90.5f);
             const bool lit = (lever == SwitchArt::Lever::up && isTop) || (lever == SwitchArt::Lever::down && ! isTop);
             const auto bezel = juce::Rectangle<float> (8.0f, 8.0f).withCentre (lamp);
 
@@ -152,33 +152,40 @@ namespace
         }
 
         const auto direction = lever == SwitchArt::Lever::up ? -1.0f : 1.0f;
-        const auto tipY = base.y + direction * 30.0f;
+        const auto tipY = base.y + direction * 25.0f;
 
         // Tapered bat: wide at the bushing, narrow before the ball.
         juce::Path bat;
-        bat.startNewSubPath (base.x - 5.0f, base.y);
-        bat.lineTo (base.x - 3.2f, tipY - direction * 3.0f);
-        bat.lineTo (base.x + 3.2f, tipY - direction * 3.0f);
-        bat.lineTo (base.x + 5.0f, base.y);
+        bat.startNewSubPath (base.x - 6.0f, base.y);
+        bat.lineTo (base.x - 3.4f, tipY - direction * 3.0f);
+        bat.lineTo (base.x + 3.4f, tipY - direction * 3.0f);
+        bat.lineTo (base.x + 6.0f, base.y);
         bat.closeSubPath();
 
         const auto ball = juce::Rectangle<float> (12.0f, 12.0f).withCentre ({ base.x, tipY });
         juce::Path whole (bat);
         whole.addEllipse (ball);
-        art::drawShadow (g, whole, juce::Colours::black.withAlpha (0.55f), 3, { 2, 3 });
+        art::drawShadow (g, whole, juce::Colours::black.withAlpha (0.6f), 3, { 3, 4 });
 
-        g.setGradientFill (chromeAcross (base.x - 5.0f, base.x + 5.0f, base.y));
+        // The collar the bat leaves the bushing through.
+        const auto collar = juce::Rectangle<float> (14.0f, 14.0f).withCentre (base);
+        g.setGradientFill (juce::ColourGradient (Colour (0xfff5f5f5), collar.getX(), collar.getY(), Colour (0xff44474b), collar.getRight(), collar.getBottom(), false));
+        g.fillEllipse (collar);
+
+        g.setGradientFill (chromeAcross (base.x - 6.0f, base.x + 6.0f, base.y));
         g.fillPath (bat);
 
-        // Depth along the lever: darker towards the bushing when it leans to the viewer.
-        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.3f), base.x, base.y,
-                                                 juce::Colours::transparentBlack, base.x, tipY, false));
+        // Depth along the lever: darker towards the bushing.
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.35f), base.x, base.y,
+                                                 juce::Colours::transparentBlack, base.x, base.y + direction * 14.0f, false));
         g.fillPath (bat);
+        g.setColour (juce::Colours::black.withAlpha (0.4f));
+        g.strokePath (bat, juce::PathStrokeType (0.5f));
 
-        g.setGradientFill (juce::ColourGradient (Colour (0xffffffff), ball.getX() + 3.5f, ball.getY() + 3.0f,
-                                                 Colour (0xff35383c), ball.getRight(), ball.getBottom(), true));
+        g.setGradientFill (juce::ColourGradient (Colour (0xffffffff), ball.getX() + 3.8f, ball.getY() + 3.2f,
+                                                 Colour (0xff2f3236), ball.getRight() + 1.0f, ball.getBottom() + 1.0f, true));
         g.fillEllipse (ball);
-        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
         g.drawEllipse (ball, 0.5f);
     }
 }
