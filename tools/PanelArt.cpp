@@ -224,9 +224,9 @@ namespace
             area.lineTo (xForHz (20000.0f), bottom);
             area.lineTo (xForHz (20.0f), bottom);
             area.closeSubPath();
-            g.setColour (colour.withAlpha (band.upper ? 0.16f : 0.07f));
+            g.setColour (colour.withAlpha (band.upper ? 0.13f : 0.045f));
             g.fillPath (area);
-            g.setColour (colour.withAlpha (0.85f));
+            g.setColour (colour.withAlpha (band.upper ? 0.85f : 0.6f));
             g.strokePath (curve, juce::PathStrokeType (1.2f));
 
             art::drawSpacedText (g, band.name, fonts.bold (10.0f), 0.25f,
