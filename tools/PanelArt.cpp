@@ -174,7 +174,7 @@ namespace
     {
         art::drawSpacedText (g, "ZANTEREL", fonts.bold (12.0f), 0.45f, { 40.0f, 510.0f, 200.0f, 18.0f },
                              juce::Justification::centredLeft, look.faintInk);
-        art::drawSpacedText (g, "HAND-BUILT SIGNAL PATH", fonts.regular (8.5f), 0.35f, { 690.0f, 510.0f, 200.0f, 18.0f },
+        art::drawSpacedText (g, juce::String (juce::CharPointer_UTF8 ("STEREO  \xc2\xb7  2 IN / 2 OUT")), fonts.regular (8.5f), 0.35f, { 690.0f, 510.0f, 200.0f, 18.0f },
                              juce::Justification::centredRight, look.faintInk);
     }
 
@@ -287,10 +287,13 @@ namespace
         g.setColour (look.accent);
         g.strokePath (curve, juce::PathStrokeType (2.0f));
 
-        art::drawSpacedText (g, "2 : 1", fonts.bold (12.0f), 0.2f, { graph.getRight() - 100.0f, yAt (1.0f) + 4.0f, 90.0f, 16.0f },
-                             juce::Justification::centredRight, look.accent);
-        art::drawSpacedText (g, "1 : 1", fonts.semibold (9.0f), 0.2f, { graph.getRight() - 100.0f, graph.getY() + 6.0f, 90.0f, 14.0f },
-                             juce::Justification::centredRight, look.faintInk);
+        // Each ratio printed just below its own line.
+        const auto xAt = [&] (float input) { return graph.getX() + graph.getWidth() * input; };
+        art::drawSpacedText (g, "2 : 1", fonts.bold (12.0f), 0.2f, { xAt (0.3f) - 45.0f, yAt (0.3f) + 8.0f, 90.0f, 16.0f },
+                             juce::Justification::centred, look.accent);
+        art::drawSpacedText (g, "1 : 1", fonts.semibold (9.0f), 0.2f,
+                             { xAt (0.2f) - 20.0f, graph.getBottom() - graph.getHeight() * 0.2f + 3.0f, 90.0f, 14.0f },
+                             juce::Justification::centred, look.faintInk);
         art::drawSpacedText (g, "LOG-DOMAIN FEEDBACK LOOP WITH PRE-EMPHASIS", fonts.semibold (9.0f), 0.25f,
                              { graph.getX(), graph.getY() - 16.0f, 500.0f, 14.0f }, juce::Justification::centredLeft, look.faintInk);
         art::drawSpacedText (g, "INPUT", fonts.regular (9.0f), 0.3f, { graph.getX(), graph.getBottom() + 2.0f, graph.getWidth(), 12.0f },
