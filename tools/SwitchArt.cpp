@@ -108,26 +108,31 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (0.4f));
         g.drawEllipse (washer, 0.6f);
 
-        // Hex nut: each flat shaded by the way it faces the light.
+        // Hex nut: each flat a plane lit by the way it faces the light, with a
+        // chamfered crown where the flats meet the top face.
         juce::Path hex;
-        hex.addPolygon (centre, 6, 12.0f, juce::MathConstants<float>::pi / 6.0f);
-        g.setColour (Colour (0xffa8abaf));
-        g.fillPath (hex);
+        hex.addPolygon (centre, 6, 12.5f, 0.0f);
+        art::drawShadow (g, hex, juce::Colours::black.withAlpha (0.5f), 2, { 1, 1 });
 
         for (int i = 0; i < 6; ++i)
         {
             const auto a0 = juce::MathConstants<float>::twoPi * (float) i / 6.0f;
             const auto a1 = a0 + juce::MathConstants<float>::twoPi / 6.0f;
-            juce::Path facet;
-            facet.startNewSubPath (art::pointOnCircle (centre, 12.0f, a0));
-            facet.lineTo (art::pointOnCircle (centre, 12.0f, a1));
-            facet.lineTo (art::pointOnCircle (centre, 8.5f, a1));
-            facet.lineTo (art::pointOnCircle (centre, 8.5f, a0));
-            facet.closeSubPath();
+            juce::Path flat;
+            flat.startNewSubPath (centre);
+            flat.lineTo (art::pointOnCircle (centre, 12.5f, a0));
+            flat.lineTo (art::pointOnCircle (centre, 12.5f, a1));
+            flat.closeSubPath();
             const auto light = 0.5f + 0.5f * std::cos ((a0 + a1) * 0.5f + juce::MathConstants<float>::pi * 0.25f);
-            g.setColour (Colour (0xff4d5055).interpolatedWith (Colour (0xfffafafa), light));
-            g.fillPath (facet);
+            g.setColour (Colour (0xff5c5f64).interpolatedWith (Colour (0xfff2f3f4), light));
+            g.fillPath (flat);
         }
+
+        const auto crown = juce::Rectangle<float> (21.0f, 21.0f).withCentre (centre);
+        g.setGradientFill (juce::ColourGradient (Colour (0xffe9eaec), crown.getX(), crown.getY(), Colour (0xff7d8085), crown.getRight(), crown.getBottom(), false));
+        g.fillEllipse (crown);
+        g.setColour (juce::Colours::black.withAlpha (0.3f));
+        g.strokePath (hex, juce::PathStrokeType (0.5f));
 
         const auto bore = juce::Rectangle<float> (17.0f, 17.0f).withCentre (centre);
         g.setGradientFill (juce::ColourGradient (Colour (0xff2b2d30), bore.getX(), bore.getY(), Colour (0xffc8cbce), bore.getRight(), bore.getBottom(), false));
