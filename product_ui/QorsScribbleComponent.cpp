@@ -279,11 +279,13 @@ void QorsScribbleComponent::showTextDialog()
     textDialog->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     textDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // Weak references: a deleted dialog's late answer finds both gone or tells
+    // its successor apart, even when the successor reuses its address.
     const juce::Component::SafePointer<QorsScribbleComponent> safe (this);
-    const auto* dialog = textDialog.get();
+    const juce::Component::SafePointer<juce::AlertWindow> dialog (textDialog.get());
     textDialog->enterModalState (true, juce::ModalCallbackFunction::create ([safe, dialog] (int result)
     {
-        textDialogFinished (result, safe.getComponent(), dialog);
+        textDialogFinished (result, safe.getComponent(), dialog.getComponent());
     }), false);
 
     editor->grabKeyboardFocus();
@@ -291,7 +293,7 @@ void QorsScribbleComponent::showTextDialog()
 
 void QorsScribbleComponent::textDialogFinished (int result, QorsScribbleComponent* component, const juce::AlertWindow* dialog)
 {
-    // A replaced dialog's late answer must not close its successor.
+    // A replaced or deleted dialog's late answer must not close its successor.
     if (component == nullptr || dialog == nullptr || dialog != component->textDialog.get())
         return;
 

@@ -53,8 +53,8 @@ public:
     void showTextDialog();
     juce::AlertWindow* getTextDialog() const noexcept { return textDialog.get(); }
 
-    /** The dialog's modal callback: nothing once the component is gone or
-        when the dialog is no longer the component's own. */
+    /** The dialog's modal callback, with the component and the dialog or null
+        once they are gone: nothing unless the dialog is the component's open one. */
     static void textDialogFinished (int result, QorsScribbleComponent* component, const juce::AlertWindow* dialog);
 
     /** The context menu, and running one of its results. */
