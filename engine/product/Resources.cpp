@@ -9,6 +9,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace
+{
+    // Constant-initialised, so a factory set from another file's static initialiser is never overwritten.
+    Resources::LookAndFeelFactory lookAndFeelFactory = nullptr;
+}
+
 Resources::Resources (const Settings& settingsToUse)
     : QorsResources (settingsToUse)
 {
@@ -32,10 +38,22 @@ bool Resources::loadResources (zt::StuffRepository& stuff)
     return false;
 }
 
+void Resources::setLookAndFeelFactory (LookAndFeelFactory factory) noexcept
+{
+    lookAndFeelFactory = factory;
+}
+
+Resources::LookAndFeelFactory Resources::getLookAndFeelFactory() noexcept
+{
+    return lookAndFeelFactory;
+}
+
 void Resources::createLookAndFeel (zt::StuffRepository& stuff)
 {
-    // Stands in until the product look-and-feel exists; nothing reads it from here yet.
-    stuff.addObject ("/interface", std::make_unique<juce::LookAndFeel_V4>());
+    if (lookAndFeelFactory != nullptr)
+        stuff.addObject ("/interface", lookAndFeelFactory (stuff));
+    else
+        stuff.addObject ("/interface", std::make_unique<juce::LookAndFeel_V4>());
 }
 
 std::unique_ptr<zt::PluginCatalog> Resources::createCatalog()

@@ -215,6 +215,8 @@ public:
     void pushHistory (const juce::String& entryName);
     /** For callers that change the history themselves. */
     void notifyHistoryChanged();
+    /** True when every gesture end records an undo entry, so that widgets record none themselves. */
+    bool isUndoAtGestureEnd() const noexcept { return undoAtGestureEnd; }
     StateHistory& getHistory() noexcept { return history; }
     const StateHistory& getHistory() const noexcept { return history; }
     bool isLoadingState() const noexcept { return stateLoadingDepth > 0; }

@@ -339,3 +339,20 @@ TEST_F (BoxTest, TheReleaseTimerReleasesIdleFrames)
     ASSERT_TRUE (file.deleteFile());
     EXPECT_TRUE (box.getFrame (0).isNull());
 }
+
+// The message thread releases and asks for frames while the preload thread
+// stores them: every frame still comes back whole.
+TEST_F (BoxTest, ReleasingWhilePreloadingLosesNoFrame)
+{
+    zt::box::Box box (write (qs::test::frameEntries (200)));
+    box.preloadFrames (zt::box::Box::preloadAllAtOnce);
+
+    while (box.isPreloading())
+    {
+        box.releaseIdleFrames();
+        EXPECT_EQ (topLeftOf (box.getFrame (7).getImage()), colourOf (7));
+    }
+
+    for (int index = 0; index < 200; ++index)
+        ASSERT_EQ (topLeftOf (box.getFrame (index).getImage()), colourOf (index)) << index;
+}

@@ -2,8 +2,9 @@
 
 // A small product for the editor tests: resources in temporary folders (the
 // factory and user preset databases present or broken as a test asks) and a
-// setup without parameters. PluginEditorComponentTestFactories.cpp defines
-// the product factories that the framework calls, for this whole program.
+// setup with one parameter of each kind widgets carry (CarerTestSetup.h).
+// PluginEditorComponentTestFactories.cpp defines the product factories that
+// the framework calls, for this whole program.
 #include "framework/core/PluginCore.h"
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PlatformFolders.h"

@@ -62,8 +62,14 @@ private:
     }
 
     juce::ComponentPeer& peer() { return *component.getPeer(); }
-    static juce::int64 now() { return juce::Time::currentTimeMillis(); }
+    /** Strictly increasing: JUCE's slider takes only one wheel move per time stamp. */
+    juce::int64 now()
+    {
+        lastTime = juce::jmax (juce::Time::currentTimeMillis(), lastTime + 1);
+        return lastTime;
+    }
 
     juce::Component& component;
+    juce::int64 lastTime = 0;
 };
 } // namespace qs::test

@@ -1,0 +1,20 @@
+#include "framework_ui/FixedLookAndFeel.h"
+
+namespace zt
+{
+
+FixedLookAndFeel::FixedLookAndFeel() = default;
+FixedLookAndFeel::~FixedLookAndFeel() = default;
+
+juce::AlertWindow* FixedLookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                        const juce::String& button1, const juce::String& button2,
+                                                        const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                        int numButtons, juce::Component* associatedComponent)
+{
+    auto* window = juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3,
+                                                            iconType, numButtons, associatedComponent);
+    window->setLookAndFeel (this);
+    return window;
+}
+
+} // namespace zt
