@@ -133,11 +133,15 @@ public:
     int runAlertWindow (juce::AlertWindow& window) override
     {
         alertTitles.add (window.getName());
+
+        if (duringAlert != nullptr)
+            duringAlert();
+
         return alertAnswer;
     }
 
     int menuAnswer = 0, alertAnswer = 0, menusShown = 0;
-    std::function<void()> duringMenu;
+    std::function<void()> duringMenu, duringAlert;
     juce::PopupMenu shownMenu;
     juce::StringArray alertTitles;
 };
