@@ -265,6 +265,35 @@ TEST_F (QorsToolbarTest, BanksModeStepsAcrossBanksSkippingEmptySlots)
     EXPECT_EQ (currentName(), QorsCore::initialPresetName) << "without a source preset id nothing is stepped";
 }
 
+TEST_F (QorsToolbarTest, PowerNameAndDirtyDotFollowTheCore)
+{
+    makeToolbar();
+    auto& power = button ("powerSwitch");
+    const zt::ParameterAddress powerAddress (0, "power");
+
+    core->setParameterBool (powerAddress, false, true, nullptr);
+    EXPECT_FALSE (power.getToggleState());
+    click ("powerSwitch");
+    EXPECT_TRUE (core->getCurrentSetup()->getParameterNormalised (powerAddress) > 0.5f) << "the switch sets the parameter";
+
+    fillBankZero ({ { 0, "Soft" } });
+    auto& name = dynamic_cast<juce::Label&> (child ("presetName"));
+    EXPECT_EQ (name.getText(), "Soft") << "no bank name in the simple mode";
+    EXPECT_FALSE (child ("presetDirtyIndicator").isVisible());
+
+    core->setDirty (true, true);
+    EXPECT_TRUE (child ("presetDirtyIndicator").isVisible());
+}
+
+TEST_F (QorsToolbarTest, BanksModeNamesTheBank)
+{
+    auto options = QorsEditor::Options().withPresetMenuButtonWidth (260);
+    options.banksMode = true;
+    makeToolbar (options);
+    fillBankZero ({ { 0, "Soft" } });
+    EXPECT_EQ (dynamic_cast<juce::Label&> (child ("presetName")).getText(), "Presets - Soft");
+}
+
 TEST_F (QorsToolbarTest, CompareButtonsStartOnA)
 {
     makeToolbar();
