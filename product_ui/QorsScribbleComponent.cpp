@@ -9,6 +9,8 @@
 #include "product_ui/QorsModalResponder.h"
 #include "product_ui/QorsPopupMenuLookAndFeel.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr float fontHeightRatio = 0.75f;

@@ -7,6 +7,13 @@ namespace
 {
 using namespace qs::test;
 
+QorsEditor::Options productOptions (bool banksMode = false)
+{
+    auto options = QorsEditor::Options().withPresetMenuButtonWidth (260);
+    options.banksMode = banksMode;
+    return options;
+}
+
 /** The product's toolbar (preset-menu button 260 wide) on a started editor, over the user database. */
 class QorsToolbarTest : public EditorFixture
 {
@@ -24,7 +31,7 @@ protected:
         EditorFixture::TearDown();
     }
 
-    QorsToolbar& makeToolbar (QorsEditor::Options options = QorsEditor::Options().withPresetMenuButtonWidth (260),
+    QorsToolbar& makeToolbar (QorsEditor::Options options = productOptions(),
                               juce::Rectangle<int> bounds = { 0, 0, 930, 40 })
     {
         if (editor == nullptr)
@@ -118,7 +125,7 @@ TEST_F (QorsToolbarTest, LaysOutTheProductBar)
 TEST_F (QorsToolbarTest, LayoutFollowsHeightAndOptions)
 {
     // 30 px high: c = 3, d = 24, each save button 12 high.
-    makeToolbar (QorsEditor::Options().withPresetMenuButtonWidth (260), { 0, 0, 930, 30 });
+    makeToolbar (productOptions(), { 0, 0, 930, 30 });
     EXPECT_EQ (child ("powerSwitch").getBounds(), juce::Rectangle<int> (3, 3, 24, 24));
     EXPECT_EQ (child ("saveButton").getBounds().withX (0), juce::Rectangle<int> (0, 3, 75, 12));
     EXPECT_EQ (child ("saveAsButton").getBounds().withX (0), juce::Rectangle<int> (0, 15, 75, 12));
@@ -126,9 +133,8 @@ TEST_F (QorsToolbarTest, LayoutFollowsHeightAndOptions)
 
     toolbar.reset();
     editor.reset();
-    auto options = QorsEditor::Options().withPresetMenuButtonWidth (260);
+    auto options = productOptions (true);
     options.undoRedoAtRight = true;
-    options.banksMode = true;
     makeToolbar (options);
     EXPECT_EQ (child ("redoButton").getBounds(), juce::Rectangle<int> (860, 5, 30, 30)) << "right edge at the burger's x - c";
     EXPECT_EQ (child ("undoButton").getBounds(), juce::Rectangle<int> (829, 5, 30, 30));
@@ -244,9 +250,7 @@ TEST_F (QorsToolbarTest, AToolbarDeletedDuringTheQuestionLoadsNothing)
 
 TEST_F (QorsToolbarTest, BanksModeStepsAcrossBanksSkippingEmptySlots)
 {
-    auto options = QorsEditor::Options().withPresetMenuButtonWidth (260);
-    options.banksMode = true;
-    makeToolbar (options);
+    makeToolbar (productOptions (true));
     ASSERT_TRUE (presets->insertBank (1, "Second", {}, true));
     fillBankZero ({ { 0, "p0" }, { 2, "p2" } });
     ASSERT_TRUE (presets->insertEmptyPreset (1, 0, true));
@@ -287,9 +291,7 @@ TEST_F (QorsToolbarTest, PowerNameAndDirtyDotFollowTheCore)
 
 TEST_F (QorsToolbarTest, BanksModeNamesTheBank)
 {
-    auto options = QorsEditor::Options().withPresetMenuButtonWidth (260);
-    options.banksMode = true;
-    makeToolbar (options);
+    makeToolbar (productOptions (true));
     fillBankZero ({ { 0, "Soft" } });
     EXPECT_EQ (dynamic_cast<juce::Label&> (child ("presetName")).getText(), "Presets - Soft");
 }
