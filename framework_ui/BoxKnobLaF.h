@@ -14,14 +14,14 @@ public:
     KnobLaF (Box* box, Box::PreloadFrames mode, int releaseDelaySeconds);
     ~KnobLaF() override;
 
-    /** The frame of a position of 0 to 1 among that many frames. */
-    static int getFrameForPosition (int numFrames, float sliderPosProportional);
-
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider&) override;
 
 private:
+    /** The frame of a position of 0 to 1 among that many frames. */
+    static int getFrameForPosition (int numFrames, float sliderPosProportional);
+
     JUCE_DECLARE_NON_COPYABLE (KnobLaF)
 };
 

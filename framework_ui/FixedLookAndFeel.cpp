@@ -11,9 +11,19 @@ juce::AlertWindow* FixedLookAndFeel::createAlertWindow (const juce::String& titl
                                                         const juce::String& button3, juce::MessageBoxIconType iconType,
                                                         int numButtons, juce::Component* associatedComponent)
 {
-    auto* window = juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3,
-                                                            iconType, numButtons, associatedComponent);
-    window->setLookAndFeel (this);
+    return createAlertWindowKeepingLook (*this, title, message, button1, button2, button3,
+                                         iconType, numButtons, associatedComponent);
+}
+
+juce::AlertWindow* FixedLookAndFeel::createAlertWindowKeepingLook (juce::LookAndFeel_V2& look,
+                                                                   const juce::String& title, const juce::String& message,
+                                                                   const juce::String& button1, const juce::String& button2,
+                                                                   const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                                   int numButtons, juce::Component* associatedComponent)
+{
+    auto* window = look.juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3,
+                                                                 iconType, numButtons, associatedComponent);
+    window->setLookAndFeel (&look);
     return window;
 }
 

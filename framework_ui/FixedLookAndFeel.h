@@ -20,6 +20,14 @@ public:
                                           const juce::String& button3, juce::MessageBoxIconType iconType,
                                           int numButtons, juce::Component* associatedComponent) override;
 
+    /** An alert window built as LookAndFeel_V2 builds it and drawn by the
+        look, for looks that cannot derive from this class. */
+    static juce::AlertWindow* createAlertWindowKeepingLook (juce::LookAndFeel_V2& look,
+                                                           const juce::String& title, const juce::String& message,
+                                                           const juce::String& button1, const juce::String& button2,
+                                                           const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                           int numButtons, juce::Component* associatedComponent);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FixedLookAndFeel)
 };

@@ -398,8 +398,9 @@ void AppLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
 
     if (hasHole (slider))
     {
+        // Lit from below, shadowed at the top; the stop is counted from the bottom.
         const juce::Colour bottom (0x28ffffff), top (0x7f000000);
-        auto hole = vertical (top, bottom, knob);
+        juce::ColourGradient hole (bottom, knob.getCentreX(), knob.getBottom(), top, knob.getCentreX(), knob.getY(), false);
         hole.addColour (0.13, bottom.interpolatedWith (top, 0.5f));
         fillEllipseWith (g, knob, hole);
 

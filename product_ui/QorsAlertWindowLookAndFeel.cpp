@@ -1,5 +1,6 @@
 #include "product_ui/QorsAlertWindowLookAndFeel.h"
 
+#include "framework_ui/FixedLookAndFeel.h"
 #include "product_ui/QorsLookAndFeelPalette.h"
 
 using Palette = QorsLookAndFeelPalette;
@@ -36,10 +37,8 @@ juce::AlertWindow* QorsAlertWindowLookAndFeel::createAlertWindow (const juce::St
                                                                   const juce::String& button3, juce::MessageBoxIconType iconType,
                                                                   int numButtons, juce::Component* associatedComponent)
 {
-    auto* window = juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3,
-                                                            iconType, numButtons, associatedComponent);
-    window->setLookAndFeel (this);
-    return window;
+    return zt::FixedLookAndFeel::createAlertWindowKeepingLook (*this, title, message, button1, button2, button3,
+                                                               iconType, numButtons, associatedComponent);
 }
 
 void QorsAlertWindowLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
