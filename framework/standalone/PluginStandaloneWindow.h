@@ -55,7 +55,10 @@ public:
 
 private:
     void openSettings();
+    void keepRejectedSettings (const juce::String& reason);
     void restoreProcessorState();
+    void showStartupNotices();
+    void saveSettings();
     void restoreWindowPosition();
     void storeSettingsAndClose();
 
@@ -63,6 +66,8 @@ private:
     // processor both refer to it.
     juce::AudioProcessorPlayer player { false };
     std::unique_ptr<juce::PropertiesFile> settings;
+    // False when the file is read-only, or unreadable and could not be kept aside.
+    bool saveSettingsAtExit = true;
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
 
