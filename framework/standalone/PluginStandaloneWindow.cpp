@@ -164,7 +164,7 @@ void PluginStandaloneWindow::openSettings()
         keepRejectedSettings ("The settings of the last session could not be read, so the window position, "
                               "the audio setup and the last session start afresh.");
     }
-    else if (file.existsAsFile() && ! file.hasWriteAccess())
+    else if (file.existsAsFile() && ! FileReplacement::canReplace (file))
     {
         saveSettingsAtExit = false;
         StartupNotices::post (noticeTitle, "The settings file is read-only:\n" + file.getFullPathName()

@@ -64,9 +64,10 @@ FileReplacement::~FileReplacement()
         temporary.deleteFile();
 }
 
-bool FileReplacement::canReplaceTarget() const
+bool FileReplacement::canReplace (const juce::File& file)
 {
-    return ! target.isDirectory() && (! target.exists() || target.hasWriteAccess());
+    // Not File::hasWriteAccess, which answers true to root even on a read-only disk.
+    return ! file.isDirectory() && (! file.exists() || ::access (file.getFullPathName().toRawUTF8(), W_OK) == 0);
 }
 
 FileReplacement::Outcome FileReplacement::commit()
@@ -80,7 +81,7 @@ FileReplacement::Outcome FileReplacement::commit()
     if (! syncFile (temporary, O_RDONLY))
         return Outcome::writeFailed;
 
-    if (! canReplaceTarget()
+    if (! canReplace (target)
          || std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return Outcome::cannotReplace;
 
@@ -94,7 +95,7 @@ FileReplacement::Outcome FileReplacement::commit()
 
 FileReplacement::Outcome FileReplacement::writeWith (const std::function<bool (int descriptor)>& write)
 {
-    if (! canReplaceTarget())
+    if (! canReplace (target))
         return Outcome::cannotReplace;
 
     const auto descriptor = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

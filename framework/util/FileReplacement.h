@@ -42,9 +42,9 @@ public:
     const juce::File& getTargetFile() const noexcept     { return target; }
     const juce::File& getTemporaryFile() const noexcept  { return temporary; }
 
-    /** Whether the target may be replaced at all: not a folder, and writable
-        when it exists. Checked again by commit. */
-    bool canReplaceTarget() const;
+    /** Whether a file may be replaced at all: not a folder, and writable
+        when it exists (also for root, which a read-only disk stops too). */
+    static bool canReplace (const juce::File& file);
 
     /** Flushes the temporary file to the disk and renames it over the target. */
     Outcome commit();
