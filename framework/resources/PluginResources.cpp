@@ -312,22 +312,31 @@ bool PluginResources::copyFactoryDatabase (const juce::File& userFile) const
         return false;
 
     // The copy is checked before it takes the user file's place: a short
-    // write on a full disk must never become the user's database.
-    return FileReplacement::copy (factoryPresetManager->getDatabaseFile(), userFile, [] (const juce::File& copy)
+    // write on a full disk must never become the user's database. It holds
+    // every factory bank of this version and says so, so that none is ever
+    // copied into it again.
+    return FileReplacement::copy (factoryPresetManager->getDatabaseFile(), userFile, [this] (const juce::File& copy)
     {
-        return PresetManager::examineFile (copy) == PresetManager::FileCondition::sound;
+        if (PresetManager::examineFile (copy) != PresetManager::FileCondition::sound)
+            return false;
+
+        PresetManager restored (settings.product, settings.presetSlotsPerBank, copy);
+        return restored.open (true, false)
+            && (restored.getUserVersion() >= PresetManager::currentVersionCode
+                || restored.writeUserVersion (PresetManager::currentVersionCode));
     }) == FileReplacement::Outcome::replaced;
 }
 
 void PluginResources::receiveFactoryBanksIfNeverGiven()
 {
     // A user database made while the factory banks could not be copied (the
-    // factory file was missing or damaged, the disk full) has no banks and
-    // the user version of a new file. It takes them once they can be had.
+    // factory file was missing or damaged, the disk full) still has the user
+    // version of a new file. It takes them, after any banks of the user's
+    // own, once they can be had.
     auto& user = *userPresetManager;
     auto& factory = *factoryPresetManager;
 
-    if (! settings.restoreUserDatabase || ! factory.isOpen() || user.getNumBanks() != 0 || user.getUserVersion() != 0)
+    if (! settings.restoreUserDatabase || ! factory.isOpen() || user.getUserVersion() != 0)
         return;
 
     userDatabaseReport.factoryCopyFailed = user.updateFromFactory (factory, PresetManager::currentVersionCode, true) < 0;
