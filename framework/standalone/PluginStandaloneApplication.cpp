@@ -1,5 +1,7 @@
 #include "framework/standalone/PluginStandaloneApplication.h"
 
+#include "framework/standalone/WindowRaiser.h"
+
 #include <iostream>
 
 namespace zt
@@ -65,7 +67,7 @@ void PluginStandaloneApplication::bringWindowToFront()
     if (window->isMinimised())
         window->setMinimised (false);
 
-    window->toFront (true);
+    WindowRaiser::raise (*window);
 }
 
 void PluginStandaloneApplication::shutdown()
