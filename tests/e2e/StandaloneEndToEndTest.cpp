@@ -518,9 +518,13 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
 
     // A closed terminal: the window's new place and the session are saved too.
     ASSERT_NO_FATAL_FAILURE (startApplication (3, false));
+    // Moved once the program has placed its window; it hears of the move
+    // through its event loop, and the saved place then proves the save.
+    juce::Thread::sleep (1000);
     const juce::Point<int> movedAgain (90, 70);
     probe->move (window, movedAgain);
-    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() == movedAgain; }, 2000));
+    juce::Thread::sleep (500);
+    ASSERT_EQ (probe->getBounds (window).getPosition(), movedAgain);
     ASSERT_NO_FATAL_FAILURE (quitApplication (SIGHUP));
 
     auto thirdState = readSavedState (saved);
