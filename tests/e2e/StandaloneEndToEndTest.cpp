@@ -7,6 +7,7 @@
 #include "tests/e2e/JackLoopClient.h"
 #include "tests/e2e/ScopedProcess.h"
 #include "tests/e2e/XDisplayProbe.h"
+#include "tests/support/StateDocuments.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,6 +23,9 @@
 
 namespace
 {
+using qs::test::encodeState;
+using qs::test::findParameter;
+
 constexpr auto applicationTitle = "Qor Sorvalen";
 constexpr auto applicationJackClient = "Qor Sorvalen";
 constexpr double sampleRate = 44100.0;
@@ -208,21 +212,6 @@ std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
 }
 
-juce::String encodeState (const juce::XmlElement& state)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (state, block);
-    return block.toBase64Encoding();
-}
-
-juce::XmlElement* findParameter (juce::XmlElement& state, const juce::String& id)
-{
-    if (auto* effect = state.getChildByName ("effect"))
-        if (auto* parameters = effect->getChildByName ("parameters"))
-            return parameters->getChildByAttribute ("name", id);
-
-    return nullptr;
-}
 
 std::map<juce::String, double> readParameters (juce::XmlElement& state)
 {

@@ -3,6 +3,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/StartupNotices.h"
 #include "tests/engine/product/CoreTestSupport.h"
+#include "tests/support/StateDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,6 @@ juce::PropertiesFile::Options settingsOptions()
     return options;
 }
 
-juce::String encode (const juce::XmlElement& state)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (state, block);
-    return block.toBase64Encoding();
-}
-
-juce::XmlElement* findParameter (juce::XmlElement& state, const juce::String& id)
-{
-    if (auto* effect = state.getChildByName ("effect"))
-        if (auto* parameters = effect->getChildByName ("parameters"))
-            return parameters->getChildByAttribute ("name", id);
-
-    return nullptr;
-}
 
 TEST (StandaloneSession, ASessionThisBuildCannotLoadIsKeptAsideAndToldOnce)
 {
@@ -59,8 +45,8 @@ TEST (StandaloneSession, ASessionThisBuildCannotLoadIsKeptAsideAndToldOnce)
     dry->setAttribute ("user_value", "nan");
 
     const std::pair<const char*, juce::String> cases[] = {
-        { "from a newer version", encode (*newer) },
-        { "one value not finite", encode (*nonFinite) },
+        { "from a newer version", encodeState (*newer) },
+        { "one value not finite", encodeState (*nonFinite) },
         { "not a state", juce::MemoryBlock ("garbage bytes", 13).toBase64Encoding() },
     };
 
