@@ -6,8 +6,6 @@
 #include "framework/util/FileReplacement.h"
 #include "framework/util/StartupNotices.h"
 
-#include <limits>
-
 namespace zt
 {
 
@@ -175,7 +173,7 @@ void PluginStandaloneWindow::openSettings()
 
 void PluginStandaloneWindow::keepRejectedSettings (const juce::String& reason)
 {
-    const auto file = getSettingsFile();
+    const auto file = settings->getFile();
     const auto copy = FileReplacement::findAsideName (file, "rejected");
 
     if (FileReplacement::copy (file, copy) == FileReplacement::Outcome::replaced)
@@ -231,7 +229,8 @@ void PluginStandaloneWindow::showStartupNotices()
 
 void PluginStandaloneWindow::saveSettings()
 {
-    const auto file = getSettingsFile();
+    // The file opened at start: the resources that named it may be gone by now.
+    const auto file = settings->getFile();
 
     if (! saveSettingsAtExit || ! file.getParentDirectory().createDirectory())
         return;

@@ -324,6 +324,28 @@ TEST (QorsCoreStartFiles, AMissingOrEmptyInitialIsMadeAgainFromTheDefault)
     }
 }
 
+TEST (QorsCoreStartFiles, ADefaultThatCannotBeWrittenStillGivesAnInitialState)
+{
+    ProductFolders folders;
+
+    // A folder where default.bin belongs: the rewrite fails, the folder and
+    // what is in it stay, and initial.bin is made from the state in memory.
+    ASSERT_TRUE (folders.defaultFile().getChildFile ("notes.txt").create().wasOk());
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        EXPECT_TRUE (folders.defaultFile().getChildFile ("notes.txt").existsAsFile());
+        ASSERT_GT (folders.initialFile().getSize(), 0);
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset") << "the new initial.bin loads";
+    }
+
+    ASSERT_TRUE (folders.defaultFile().deleteRecursively());
+    auto core = createStandaloneCore();
+    ASSERT_NE (core, nullptr);
+    EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile())) << "the same factory default";
+}
+
 TEST (QorsCoreStartFiles, AnInitialThatDoesNotLoadIsKeptAsideReplacedAndToldOnce)
 {
     ProductFolders folders;
