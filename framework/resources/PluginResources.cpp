@@ -216,7 +216,7 @@ public:
 private:
     void timerCallback() override
     {
-        // The call may delete this object: nothing is touched after it.
+        // The reset deletes this object: nothing is touched after it.
         if (resources.openUserDatabase() || resources.userDatabaseReport.condition != PresetManager::FileCondition::locked)
             resources.userDatabaseRetry.reset();
     }

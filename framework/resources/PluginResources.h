@@ -21,6 +21,11 @@ class StuffRepository;
     stops at the first failure, leaving its message as the last initialisation
     error; the resources count as initialised only once every step has run.
 
+    The user preset database is examined before it is opened: a damaged file
+    (or a folder in its place) is kept under a dated name and replaced, a
+    locked one is tried again later from the message loop, and the report
+    says what was found for the start-up messages.
+
     Built, initialised and deleted on the message thread while no audio runs
     through a core; read without locks in between.
 */
