@@ -29,8 +29,8 @@ public:
     bool moreThanOneInstanceAllowed() override;
     void initialise (const juce::String& commandLine) override;
 
-    // A refused second instance never calls initialise but still runs
-    // shutdown, so shutdown must do nothing.
+    // A refused second copy quits from initialise without building a window
+    // and still runs shutdown, so shutdown must do nothing.
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
