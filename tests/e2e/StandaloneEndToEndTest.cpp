@@ -522,16 +522,21 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
     EXPECT_EQ (readParameters (*thirdState), given) << "SIGHUP saves the session";
 }
 
-TEST_F (StandaloneEndToEnd, AnotherUsersCopyRunsBesideTheFirst)
+TEST_F (StandaloneEndToEnd, AnotherUsersCopyRunsBesideTheFirstAndKeepsItsDamagedFiles)
 {
     ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
     ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
 
     // Another user has other data and runtime folders; this one has no sound
-    // device at all, and the program still shows its window.
+    // device at all, a damaged preset database and settings file, and the
+    // program still shows its window.
     const auto otherData = scratch.getChildFile ("other-data");
     const auto otherRuntime = scratch.getChildFile ("other-runtime");
+    const auto otherFolder = otherData.getChildFile ("Zanterel/Qor Sorvalen");
     ASSERT_TRUE (otherRuntime.createDirectory().wasOk());
+    ASSERT_TRUE (otherFolder.createDirectory().wasOk());
+    ASSERT_TRUE (otherFolder.getChildFile ("presets.db").replaceWithText ("SQLite format 3 and then nothing"));
+    ASSERT_TRUE (otherFolder.getChildFile ("standalone.xml").replaceWithText ("<PROPERTIES><VALUE name="));
 
     ScopedProcess other (juce::StringArray { QS_APP_PATH }, environmentOf (otherData, otherRuntime, "qs-e2e-no-server"),
                          scratch.getChildFile ("application-other.log"));
@@ -544,7 +549,16 @@ TEST_F (StandaloneEndToEnd, AnotherUsersCopyRunsBesideTheFirst)
     ASSERT_TRUE (other.sendSignal (SIGTERM));
     ASSERT_TRUE (other.waitForExit (quitTimeoutMs)) << other.readLog();
     EXPECT_EQ (other.getExitCode(), 0) << other.readLog();
-    EXPECT_TRUE (otherData.getChildFile ("Zanterel/Qor Sorvalen/standalone.xml").existsAsFile());
+    // Both damaged files were kept; sound ones took their places.
+    const auto keptDatabase = otherFolder.findChildFiles (juce::File::findFiles, false, "presets-damaged-*.db");
+    const auto keptSettings = otherFolder.findChildFiles (juce::File::findFiles, false, "standalone-rejected-*.xml");
+    ASSERT_EQ (keptDatabase.size(), 1);
+    ASSERT_EQ (keptSettings.size(), 1);
+    EXPECT_EQ (keptDatabase[0].loadFileAsString(), "SQLite format 3 and then nothing");
+    EXPECT_EQ (keptSettings[0].loadFileAsString(), "<PROPERTIES><VALUE name=");
+    EXPECT_TRUE (otherFolder.getChildFile ("presets.db").loadFileAsString().startsWith ("SQLite format 3"));
+    EXPECT_GT (otherFolder.getChildFile ("presets.db").getSize(), 4096);
+    EXPECT_TRUE (juce::PropertiesFile (otherFolder.getChildFile ("standalone.xml"), settingsOptions()).containsKey ("windowX"));
 
     EXPECT_TRUE (application->isRunning()) << "the first user's copy is not touched";
     ASSERT_NO_FATAL_FAILURE (quitApplication());
