@@ -38,7 +38,7 @@ QorsCore::QorsCore (const Settings& settings, bool startFromFirstPreset)
 
     if (startFromFirstPreset)
         loadFirstUserPreset();
-    else if (initialFile.existsAsFile())
+    else if (initialFile.existsAsFile() && initialFile.getSize() > 0)
         loadInitialState (factoryDefault);
 
     // Both compare slots start equal.
