@@ -2,6 +2,7 @@
 
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/util/StartupNotices.h"
 
 #include <atomic>
 
@@ -80,8 +81,10 @@ void PluginSimpleEditorContent::handleAsyncUpdate()
     if (! isOpen (getFactoryDatabase()))
         announceFactoryDatabaseFailure();
 
-    if (! isOpen (getUserDatabase()))
-        announceUserDatabaseFailure();
+    announceUserDatabase();
+
+    for (const auto& notice : StartupNotices::takeAll())
+        showMessage (notice.title, notice.text);
 
     if (newBankCount > 0)
     {
@@ -106,35 +109,91 @@ void PluginSimpleEditorContent::announceFactoryDatabaseFailure()
         showMessage ("Qor Sorvalen error", text);
 }
 
-void PluginSimpleEditorContent::announceUserDatabaseFailure()
+void PluginSimpleEditorContent::announceUserDatabase()
 {
+    auto* resources = PluginResources::getInstance();
     auto* user = getUserDatabase();
 
     if (user == nullptr)
         return;
 
     juce::File fileToReveal;
-    const auto text = describeUserDatabaseFailure (user->getDatabaseFile(), fileToReveal);
+    const auto text = describeUserDatabase (resources->getUserDatabaseReport(), user->getDatabaseFile(), fileToReveal);
 
-    if (claimOnce (userDatabaseMessageShown))
+    if (text.isNotEmpty() && claimOnce (userDatabaseMessageShown))
     {
-        revealToUser (fileToReveal);
+        if (fileToReveal != juce::File())
+            revealToUser (fileToReveal);
+
         showMessage ("Qor Sorvalen error", text);
     }
 }
 
-juce::String PluginSimpleEditorContent::describeUserDatabaseFailure (const juce::File& databaseFile, juce::File& fileToReveal)
+juce::String PluginSimpleEditorContent::describeUserDatabase (const PluginResources::UserDatabaseReport& report,
+                                                              const juce::File& databaseFile, juce::File& fileToReveal)
 {
-    if (databaseFile.exists())
+    using Condition = PresetManager::FileCondition;
+
+    fileToReveal = juce::File();
+    const auto path = databaseFile.getFullPathName();
+    juce::StringArray paragraphs;
+
+    if (report.setAside != juce::File())
     {
-        fileToReveal = databaseFile;
-        return "The database of presets is malformed.\n\nPlease send the following file to Zanterel for investigation:\n"
-             + databaseFile.getFullPathName();
+        const auto aside = report.setAside.getFullPathName();
+        const juce::String replaced (report.condition == Condition::sound ? "\n\nA new database of presets has taken its place." : "");
+
+        if (report.setAside.isDirectory())
+            paragraphs.add ("A folder stood where the database of presets belongs. It has been moved to:\n" + aside + replaced);
+        else
+            paragraphs.add ("The database of presets was damaged. It has been kept as:\n" + aside + replaced
+                            + "\n\nPlease send the damaged file to Zanterel for investigation.");
     }
 
-    fileToReveal = databaseFile.getParentDirectory();
-    return "The database of presets cannot be created.\n\nCheck that you have write permissions for the following folder:\n"
-         + fileToReveal.getFullPathName();
+    switch (report.condition)
+    {
+        case Condition::sound:
+            if (report.factoryCopyFailed)
+                paragraphs.add ("The factory presets could not be copied into your database of presets. "
+                                "Check that the disk has free space: they will be added at the next start.");
+            break;
+
+        case Condition::missing:
+            fileToReveal = databaseFile.getParentDirectory();
+            paragraphs.add ("The database of presets cannot be created.\n\nCheck that you have write permissions for the following folder:\n"
+                            + fileToReveal.getFullPathName());
+            break;
+
+        case Condition::notAFile:
+        case Condition::damaged:
+            fileToReveal = databaseFile;
+            paragraphs.add ("The database of presets is malformed.\n\nPlease send the following file to Zanterel for investigation:\n" + path);
+            break;
+
+        case Condition::unreadable:
+            fileToReveal = databaseFile;
+            paragraphs.add ("The database of presets cannot be read:\n" + path
+                            + "\n\nCheck that you have read permissions for this file. Your presets are not available until then.");
+            break;
+
+        case Condition::readOnly:
+            fileToReveal = databaseFile;
+            paragraphs.add ("The database of presets cannot be written:\n" + path
+                            + "\n\nCheck that you have write permissions for this file and its folder. Your presets are not available until then.");
+            break;
+
+        case Condition::locked:
+            paragraphs.add ("The database of presets is in use by another program:\n" + path
+                            + "\n\nYour presets will be available as soon as it is free.");
+            break;
+
+        case Condition::full:
+            paragraphs.add ("There is not enough free disk space to open the database of presets:\n" + path
+                            + "\n\nFree some space and start Qor Sorvalen again.");
+            break;
+    }
+
+    return paragraphs.joinIntoString ("\n\n");
 }
 
 void PluginSimpleEditorContent::showMessage (const juce::String& title, const juce::String& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/PluginCore.h"
+#include "framework/resources/PluginResources.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,8 +11,8 @@ namespace zt
 
 /** Base of an editor content: follows the core, refreshes the widgets after
     every state load, and once the content exists tells the user about broken
-    preset databases and newly added factory banks before it reports that the
-    content has started.
+    preset databases, what else the start found (StartupNotices) and newly
+    added factory banks before it reports that the content has started.
 
     Not a component itself: the derived class is one, and the start-up boxes
     attach to it. Message thread only.
@@ -39,8 +40,11 @@ public:
 
     void handleAsyncUpdate() override;
 
-    /** The text and the file or folder to reveal for a user database that did not open. */
-    static juce::String describeUserDatabaseFailure (const juce::File& databaseFile, juce::File& fileToReveal);
+    /** What to tell the user about the user database the start left as the
+        report says; empty when there is nothing to tell. fileToReveal is set
+        to the file or folder the user must look at, or left empty. */
+    static juce::String describeUserDatabase (const PluginResources::UserDatabaseReport& report,
+                                              const juce::File& databaseFile, juce::File& fileToReveal);
 
     /** The number of banks the factory update added at construction, until announced. */
     int getNewBankCount() const noexcept { return newBankCount; }
@@ -56,7 +60,7 @@ protected:
 
 private:
     void announceFactoryDatabaseFailure();
-    void announceUserDatabaseFailure();
+    void announceUserDatabase();
 
     const Options options;
     int newBankCount = 0;

@@ -3,6 +3,8 @@
 #include "engine/product/QorsSetup.h"
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/util/FileReplacement.h"
+#include "framework/util/StartupNotices.h"
 
 #include <cmath>
 
@@ -22,18 +24,22 @@ QorsCore::QorsCore (const Settings& settings, bool startFromFirstPreset)
     defaultFile = userFolder.getChildFile ("default.bin");
     initialFile = userFolder.getChildFile ("initial.bin");
 
+    juce::MemoryBlock factoryDefault;
+    writeStateToBinary (presetStateMode, factoryDefault);
+
     // Rewritten at every start, so it always holds this version's factory default.
     saveStateToFile (defaultFile, true, initialPresetName, {});
 
-    if (! initialFile.exists())
-        defaultFile.copyFileTo (initialFile);
+    // An empty file is what a copy cut short by a kill leaves: made again like a missing one.
+    if (! initialFile.exists() || (initialFile.existsAsFile() && initialFile.getSize() == 0))
+        zt::FileReplacement::writeData (initialFile, factoryDefault.getData(), factoryDefault.getSize());
 
     getCurrentSetup()->setSourcePresetName ({});
 
     if (startFromFirstPreset)
         loadFirstUserPreset();
     else if (initialFile.existsAsFile() && initialFile.getSize() > 0)
-        loadStateFromFile (initialFile, initialPresetName, {});
+        loadInitialState (factoryDefault);
 
     // Both compare slots start equal.
     writeStateToBinary (hostStateMode, compareBuffer);
@@ -49,6 +55,27 @@ int QorsCore::getBuildNumber() const
 juce::String QorsCore::getBuildHash() const
 {
     return {};
+}
+
+void QorsCore::loadInitialState (const juce::MemoryBlock& factoryDefault)
+{
+    const auto error = loadStateFromFile (initialFile, initialPresetName, {});
+
+    if (error.isEmpty())
+        return;
+
+    // A state this build cannot load (damaged, or saved by a newer version)
+    // is kept for the user under a dated name; the factory default takes its
+    // place, so the next start is sound and the message comes once.
+    const auto kept = zt::FileReplacement::moveAside (initialFile, "rejected");
+
+    if (kept == juce::File())
+        return;
+
+    zt::FileReplacement::writeData (initialFile, factoryDefault.getData(), factoryDefault.getSize());
+    zt::StartupNotices::post ("Qor Sorvalen error",
+                              "The initial preset could not be loaded:\n" + error + "\n\nIt has been kept as:\n"
+                                  + kept.getFullPathName() + "\n\nThe factory default has taken its place.");
 }
 
 void QorsCore::loadFirstUserPreset()
@@ -253,24 +280,13 @@ juce::String QorsCore::saveStateToFile (const juce::File& file, bool markAsSaved
     juce::MemoryBlock state;
     writeStateToBinary (presetStateMode, state);
 
-    // Written beside the target and moved over it, so a failed write keeps the old file.
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-
+    switch (zt::FileReplacement::writeData (file, state.getData(), state.getSize()))
     {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
-
-        if (out.failedToOpen())
-            return "Unable to write to " + quotedPath;
-
-        out.write (state.getData(), state.getSize());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return "An error occurred when writing to " + quotedPath;
+        case zt::FileReplacement::Outcome::replaced:      break;
+        case zt::FileReplacement::Outcome::cannotCreate:  return "Unable to write to " + quotedPath;
+        case zt::FileReplacement::Outcome::writeFailed:   return "An error occurred when writing to " + quotedPath;
+        case zt::FileReplacement::Outcome::cannotReplace: return quotedPath + " already exists and cannot be replaced";
     }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return quotedPath + " already exists and cannot be replaced";
 
     if (markAsSaved)
     {

@@ -89,6 +89,7 @@ protected:
     juce::MemoryBlock& getCompareBuffer() noexcept { return compareBuffer; }
 
 private:
+    void loadInitialState (const juce::MemoryBlock& factoryDefault);
     void loadFirstUserPreset();
 
     juce::File defaultFile;

@@ -2,6 +2,7 @@
 
 #include "framework/presets/Base64.h"
 #include "framework/presets/DelimitedText.h"
+#include "framework/util/FileReplacement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <sqlite3.h>
@@ -17,6 +18,27 @@ namespace
     // Another process (or another manager on this file) may hold the write
     // lock for a moment; wait for it rather than failing the change at once.
     constexpr int busyTimeoutMilliseconds = 5000;
+
+    PresetManager::FileCondition conditionOf (int resultCode)
+    {
+        using Condition = PresetManager::FileCondition;
+
+        switch (resultCode & 0xff)
+        {
+            case SQLITE_OK:       return Condition::sound;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:   return Condition::locked;
+            case SQLITE_READONLY:
+            case SQLITE_PERM:     return Condition::readOnly;
+            case SQLITE_FULL:     return Condition::full;
+            // A missing table or column: a database, but not a preset database.
+            case SQLITE_ERROR:
+            case SQLITE_CORRUPT:
+            case SQLITE_NOTADB:
+            case SQLITE_SCHEMA:   return Condition::damaged;
+            default:              return Condition::unreadable;
+        }
+    }
 
     juce::CriticalSection& transactionLock()
     {
@@ -292,8 +314,14 @@ bool PresetManager::execute (const char* sql)
 //==============================================================================
 bool PresetManager::createDatabase (const juce::File& file)
 {
+    // Never over a file that holds anything. The new file is built aside and
+    // renamed into place, so a full disk or a kill leaves no half-made one.
+    if (file.exists() && ! (file.existsAsFile() && file.getSize() == 0))
+        return false;
+
+    FileReplacement replacement (file);
     sqlite3* connection = nullptr;
-    bool ok = sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &connection,
+    bool ok = sqlite3_open_v2 (replacement.getTemporaryFile().getFullPathName().toRawUTF8(), &connection,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
 
     static constexpr const char* schema[] =
@@ -312,8 +340,62 @@ bool PresetManager::createDatabase (const juce::File& file)
     for (auto* sql : schema)
         ok = ok && sqlite3_exec (connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 
+    ok = sqlite3_close (connection) == SQLITE_OK && ok;
+    return ok && replacement.commit() == FileReplacement::Outcome::replaced;
+}
+
+PresetManager::FileCondition PresetManager::examineFile (const juce::File& file, int waitMs)
+{
+    if (! file.exists())
+        return FileCondition::missing;
+
+    if (! file.existsAsFile())
+        return FileCondition::notAFile;
+
+    if (file.getSize() == 0)
+        return FileCondition::missing;
+
+    if (! file.hasReadAccess())
+        return FileCondition::unreadable;
+
+    // Read-only, a hot journal cannot be rolled back and would read as an
+    // error; a writable file is opened the way the manager will open it.
+    const auto flags = file.hasWriteAccess() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    sqlite3* connection = nullptr;
+
+    if (sqlite3_open_v2 (file.getFullPathName().toRawUTF8(), &connection, flags, nullptr) != SQLITE_OK)
+    {
+        const auto condition = conditionOf (connection != nullptr ? sqlite3_errcode (connection) : SQLITE_CANTOPEN);
+        sqlite3_close (connection);
+        return condition == FileCondition::readOnly ? FileCondition::unreadable : condition;
+    }
+
+    sqlite3_busy_timeout (connection, waitMs);
+    auto condition = FileCondition::sound;
+
+    {
+        Statement check (connection, "PRAGMA integrity_check");
+
+        if (! check.next())
+        {
+            condition = conditionOf (sqlite3_errcode (connection));
+
+            if (condition == FileCondition::sound)
+                condition = FileCondition::damaged;
+        }
+        else if (check.getText (0) != "ok")
+            condition = FileCondition::damaged;
+    }
+
+    if (condition == FileCondition::sound
+         && ! (hasColumn (connection, "banks", "bankid") && hasColumn (connection, "presets", "presetid")
+               && hasColumn (connection, "presetcontents", "contentid")))
+        condition = FileCondition::damaged;
+
     sqlite3_close (connection);
-    return ok;
+
+    // The check only reads: a refused write says nothing about the file.
+    return condition == FileCondition::readOnly || condition == FileCondition::full ? FileCondition::sound : condition;
 }
 
 bool PresetManager::open (bool shouldBeWritable, bool notify)
@@ -323,33 +405,45 @@ bool PresetManager::open (bool shouldBeWritable, bool notify)
     if (db != nullptr)
         close();
 
-    const auto fail = [this]
+    openFailure = FileCondition::sound;
+
+    const auto fail = [this] (FileCondition condition)
     {
+        openFailure = condition;
         closeConnection();
         return false;
+    };
+
+    // Why the last statement failed, taken before the connection goes.
+    const auto failWithLastError = [this, fail]
+    {
+        const auto condition = conditionOf (db != nullptr ? sqlite3_errcode (db) : SQLITE_CANTOPEN);
+        return fail (condition == FileCondition::sound ? FileCondition::damaged : condition);
     };
 
     const auto flags = shouldBeWritable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
 
     if (sqlite3_open_v2 (databaseFile.getFullPathName().toRawUTF8(), &db, flags, nullptr) != SQLITE_OK)
-        return fail();
+        return failWithLastError();
 
-    sqlite3_busy_timeout (db, busyTimeoutMilliseconds);
+    // A lock held by another process must not stall the start: the opening
+    // waits briefly, and the caller may try again later.
+    sqlite3_busy_timeout (db, openWaitMilliseconds);
 
     writable = shouldBeWritable;
     userVersion = -1;
     userVersion = readUserVersion();
 
     if (userVersion < 0)
-        return fail();
+        return failWithLastError();
 
     if (writable)
     {
         if (databaseFile.existsAsFile() && ! databaseFile.hasWriteAccess())
-            return fail();
+            return fail (FileCondition::readOnly);
 
         if (! writeUserVersion (userVersion))
-            return fail();
+            return failWithLastError();
     }
 
     // Older files lack these columns. A read-only file cannot gain them and
@@ -357,29 +451,31 @@ bool PresetManager::open (bool shouldBeWritable, bool notify)
     if (! hasColumn (db, "banks", "created_with_version_code")
          && ! execute ("ALTER TABLE banks ADD COLUMN created_with_version_code INTEGER NOT NULL DEFAULT '65801'")
          && writable)
-        return fail();
+        return failWithLastError();
 
     if (! hasColumn (db, "banks", "allow_condition")
          && ! execute ("ALTER TABLE banks ADD COLUMN allow_condition TEXT NOT NULL DEFAULT ''")
          && writable)
-        return fail();
+        return failWithLastError();
 
     if (slotsPerBank > 0)
     {
         if (! repairFixedSlots())
-            return fail();
+            return failWithLastError();
     }
     else if (writable)
     {
         if (! makePresetIndicesDense())
-            return fail();
+            return failWithLastError();
     }
 
     if (! execute ("PRAGMA foreign_keys = 1"))
-        return fail();
+        return failWithLastError();
 
     if (! reload())
-        return fail();
+        return failWithLastError();
+
+    sqlite3_busy_timeout (db, busyTimeoutMilliseconds);
 
     if (notify)
     {

@@ -30,6 +30,24 @@ public:
     /** Version code of banks made by this program (1.1.9). */
     static constexpr int currentVersionCode = 65801;
 
+    /** How long opening or examining a file waits for another process's
+        lock: short, since it runs on the message thread at start. Changes
+        later wait longer. */
+    static constexpr int openWaitMilliseconds = 250;
+
+    /** What a look at a database file finds, or why an open failed. */
+    enum class FileCondition
+    {
+        sound,        // opens, passes SQLite's integrity check and holds the three tables
+        missing,      // no file, or an empty one: nothing that could be lost
+        notAFile,     // a folder (or anything else) stands in its place
+        unreadable,   // no read permission, or the disk cannot be read
+        readOnly,     // a writable open was refused: no write permission, or a read-only disk
+        locked,       // another process holds a lock on it
+        full,         // the disk has no room for the write that opening makes
+        damaged       // not a database, malformed, or not a preset database
+    };
+
     /** Free slots: how many empty slots a bank document may ask for beyond
         its presets. Without a bound one huge slot index would make the import
         fill millions of empty rows.
@@ -135,6 +153,14 @@ public:
 
     /** Opens, migrates, repairs and loads. The file must exist. */
     bool open (bool writable, bool notify);
+
+    /** Why the last open failed; sound after one that succeeded. */
+    FileCondition getOpenFailure() const noexcept { return openFailure; }
+
+    /** Looks at the file without changing what it holds (a writable file's
+        interrupted transaction is rolled back, as any open would), waiting
+        at most waitMs for another process's lock. */
+    static FileCondition examineFile (const juce::File& file, int waitMs = openWaitMilliseconds);
 
     /** Rebuilds the caches from the file. */
     bool reload();
@@ -281,6 +307,7 @@ private:
     juce::File databaseFile;
     sqlite3* db = nullptr;
     bool writable = false;
+    FileCondition openFailure = FileCondition::sound;
     int userVersion = -1;
     std::map<juce::int64, BankRecord> banksById;
     std::map<juce::int64, PresetRecord> presetsById;

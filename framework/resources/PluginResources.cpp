@@ -5,6 +5,7 @@
 #include "framework/resources/PlatformFolders.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/resources/StuffRepository.h"
+#include "framework/util/FileReplacement.h"
 #include "framework/util/Folders.h"
 #include "framework/util/VersionCompare.h"
 
@@ -14,11 +15,6 @@ namespace zt
 namespace
 {
     PluginResources* instance = nullptr;
-
-    bool isMissingOrEmpty (const juce::File& file)
-    {
-        return ! file.existsAsFile() || file.getSize() == 0;
-    }
 } // namespace
 
 //==============================================================================
@@ -41,6 +37,7 @@ PluginResources::~PluginResources()
         instance = nullptr;
 
     // The databases go before the preferences, which save themselves on deletion.
+    userDatabaseRetry.reset();
     factoryPresetManager.reset();
     userPresetManager.reset();
     preferences.reset();
@@ -205,39 +202,144 @@ bool PluginResources::checkInstallationInfo() const
     return false;
 }
 
-void PluginResources::restoreUserDatabaseIfNeeded (const juce::File& userFile, const juce::File& factoryFile) const
+//==============================================================================
+/** Tries a user database that another process holds locked again, on the
+    message thread, until it opens or is found to fail for another reason. */
+class PluginResources::UserDatabaseRetry : private juce::Timer
 {
-    if (! isMissingOrEmpty (userFile))
-        return;
+public:
+    explicit UserDatabaseRetry (PluginResources& owner) : resources (owner)
+    {
+        startTimer (userDatabaseRetryMilliseconds);
+    }
 
-    for (int attempt = 0; attempt < maxRestoreAttempts && isMissingOrEmpty (userFile); ++attempt)
-        factoryFile.copyFileTo (userFile);
+private:
+    void timerCallback() override
+    {
+        // The reset deletes this object: nothing is touched after it.
+        if (resources.openUserDatabase() || resources.userDatabaseReport.condition != PresetManager::FileCondition::locked)
+            resources.userDatabaseRetry.reset();
+    }
 
-    if (isMissingOrEmpty (userFile))
-        juce::Logger::writeToLog ("Failed restoring the user preset database: " + userFile.getFullPathName());
-}
+    PluginResources& resources;
+};
 
 void PluginResources::openPresetDatabases()
 {
     const auto factoryFile = getSystemFolder().getChildFile (settings.factoryDatabaseName);
     const auto userFile = getUserFolder().getChildFile (settings.userDatabaseName);
 
-    if (settings.restoreUserDatabase)
-        restoreUserDatabaseIfNeeded (userFile, factoryFile);
-
+    // A factory file that fails SQLite's check stays closed: the installation
+    // is then reported as corrupted, and nothing is copied from it.
     factoryPresetManager = std::make_unique<PresetManager> (settings.product, settings.presetSlotsPerBank, factoryFile);
 
-    if (! factoryPresetManager->open (false, true))
+    if (PresetManager::examineFile (factoryFile) != PresetManager::FileCondition::sound
+         || ! factoryPresetManager->open (false, true))
         factoryPresetManager->close();
 
     userPresetManager = std::make_unique<PresetManager> (settings.product, settings.presetSlotsPerBank, userFile);
 
-    // An empty file holds no database: give it the schema, as a missing one gets.
-    if (isMissingOrEmpty (userFile))
-        PresetManager::createDatabase (userFile);
+    if (! openUserDatabase() && userDatabaseReport.condition == PresetManager::FileCondition::locked)
+        userDatabaseRetry = std::make_unique<UserDatabaseRetry> (*this);
+}
 
-    if (! userPresetManager->open (true, true))
-        userPresetManager->close();
+bool PluginResources::openUserDatabase()
+{
+    using Condition = PresetManager::FileCondition;
+
+    auto& user = *userPresetManager;
+    const auto userFile = user.getDatabaseFile();
+    auto condition = PresetManager::examineFile (userFile);
+
+    // Nothing the user made is ever deleted: a damaged file, or a folder in
+    // its place, is kept under a dated name and a new database takes its place.
+    if (condition == Condition::damaged || condition == Condition::notAFile)
+    {
+        const auto aside = FileReplacement::moveAside (userFile, "damaged");
+
+        if (aside == juce::File())
+        {
+            userDatabaseReport.condition = condition;
+            return false;
+        }
+
+        userDatabaseReport.setAside = aside;
+        condition = Condition::missing;
+    }
+
+    // A database that cannot be created stays missing, and is reported so.
+    if (condition == Condition::missing)
+    {
+        createUserDatabase (userFile);
+        condition = PresetManager::examineFile (userFile);
+    }
+
+    if (condition != Condition::sound || ! user.open (true, true))
+    {
+        userDatabaseReport.condition = condition != Condition::sound ? condition : user.getOpenFailure();
+        user.close();
+        return false;
+    }
+
+    userDatabaseReport.condition = Condition::sound;
+    receiveFactoryBanksIfNeverGiven();
+    return true;
+}
+
+void PluginResources::createUserDatabase (const juce::File& userFile)
+{
+    if (settings.restoreUserDatabase)
+    {
+        auto restored = false;
+
+        for (int attempt = 0; attempt < maxRestoreAttempts && ! restored; ++attempt)
+            restored = copyFactoryDatabase (userFile);
+
+        if (restored)
+            return;
+
+        juce::Logger::writeToLog ("Failed restoring the user preset database: " + userFile.getFullPathName());
+        userDatabaseReport.factoryCopyFailed = factoryPresetManager->isOpen();
+    }
+
+    // The schema alone: the factory banks follow once they can be copied.
+    PresetManager::createDatabase (userFile);
+}
+
+bool PluginResources::copyFactoryDatabase (const juce::File& userFile) const
+{
+    if (! factoryPresetManager->isOpen())
+        return false;
+
+    // The copy is checked before it takes the user file's place: a short
+    // write on a full disk must never become the user's database. It holds
+    // every factory bank of this version and says so, so that none is ever
+    // copied into it again.
+    return FileReplacement::copy (factoryPresetManager->getDatabaseFile(), userFile, [this] (const juce::File& copy)
+    {
+        if (PresetManager::examineFile (copy) != PresetManager::FileCondition::sound)
+            return false;
+
+        PresetManager restored (settings.product, settings.presetSlotsPerBank, copy);
+        return restored.open (true, false)
+            && (restored.getUserVersion() >= PresetManager::currentVersionCode
+                || restored.writeUserVersion (PresetManager::currentVersionCode));
+    }) == FileReplacement::Outcome::replaced;
+}
+
+void PluginResources::receiveFactoryBanksIfNeverGiven()
+{
+    // A user database made while the factory banks could not be copied (the
+    // factory file was missing or damaged, the disk full) still has the user
+    // version of a new file. It takes them, after any banks of the user's
+    // own, once they can be had.
+    auto& user = *userPresetManager;
+    auto& factory = *factoryPresetManager;
+
+    if (! settings.restoreUserDatabase || ! factory.isOpen() || user.getUserVersion() != 0)
+        return;
+
+    userDatabaseReport.factoryCopyFailed = user.updateFromFactory (factory, PresetManager::currentVersionCode, true) < 0;
 }
 
 } // namespace zt

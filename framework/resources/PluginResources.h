@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/presets/PresetManager.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -8,7 +10,6 @@ namespace zt
 {
 class PluginCatalog;
 class PreferencesSet;
-class PresetManager;
 class StuffRepository;
 
 /** What all plug-in cores of the process share: the folders, the resource
@@ -19,6 +20,11 @@ class StuffRepository;
     the last one deletes it. initialise() builds the parts in a fixed order and
     stops at the first failure, leaving its message as the last initialisation
     error; the resources count as initialised only once every step has run.
+
+    The user preset database is examined before it is opened: a damaged file
+    (or a folder in its place) is kept under a dated name and replaced, a
+    locked one is tried again later from the message loop, and the report
+    says what was found for the start-up messages.
 
     Built, initialised and deleted on the message thread while no audio runs
     through a core; read without locks in between.
@@ -82,6 +88,25 @@ public:
     /** How many times an empty or missing user database is copied from the factory one. */
     static constexpr int maxRestoreAttempts = 5;
 
+    /** How often a user database locked by another process is tried again. */
+    static constexpr int userDatabaseRetryMilliseconds = 2000;
+
+    /** What the start found about the user database, for the start-up messages. */
+    struct UserDatabaseReport
+    {
+        /** Why the database is not open; sound when it is. */
+        PresetManager::FileCondition condition = PresetManager::FileCondition::sound;
+
+        /** Where a damaged file, or a folder in its place, was moved; empty when nothing was. */
+        juce::File setAside;
+
+        /** The factory banks could not be copied into a new user database
+            (a full disk); they are copied at a later start. */
+        bool factoryCopyFailed = false;
+    };
+
+    const UserDatabaseReport& getUserDatabaseReport() const noexcept { return userDatabaseReport; }
+
 protected:
     /** Loads the product's archive; sets the last initialisation error itself on failure. */
     virtual bool loadResources (StuffRepository& repository);
@@ -94,8 +119,13 @@ protected:
 private:
     void moveLegacyUserFolder() const;
     bool checkInstallationInfo() const;
-    void restoreUserDatabaseIfNeeded (const juce::File& userFile, const juce::File& factoryFile) const;
     void openPresetDatabases();
+    bool openUserDatabase();
+    void createUserDatabase (const juce::File& userFile);
+    bool copyFactoryDatabase (const juce::File& userFile) const;
+    void receiveFactoryBanksIfNeverGiven();
+
+    class UserDatabaseRetry;
 
     const Settings settings;
     bool initialised = false;
@@ -106,6 +136,8 @@ private:
     std::unique_ptr<PreferencesSet> preferences;
     std::unique_ptr<PresetManager> userPresetManager;
     std::unique_ptr<PresetManager> factoryPresetManager;
+    UserDatabaseReport userDatabaseReport;
+    std::unique_ptr<UserDatabaseRetry> userDatabaseRetry;
 
     JUCE_DECLARE_NON_COPYABLE (PluginResources)
 };

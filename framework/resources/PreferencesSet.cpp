@@ -1,5 +1,7 @@
 #include "framework/resources/PreferencesSet.h"
 
+#include "framework/util/FileReplacement.h"
+
 namespace zt
 {
 
@@ -173,14 +175,25 @@ void PreferencesSet::save()
             storage->setValue (key->second, juce::JSON::toString (value));
     }
 
-    storage->saveIfNeeded();
+    writeStorage();
+}
+
+void PreferencesSet::writeStorage()
+{
+    if (storage == nullptr || ! storage->needsToBeSaved())
+        return;
+
+    // Through the program's one safe writer; a failed write is tried again at the next save.
+    if (auto document = storage->createXml ("PROPERTIES"))
+        if (FileReplacement::writeText (storage->getFile(), document->toString()) == FileReplacement::Outcome::replaced)
+            storage->setNeedsToBeSaved (false);
 }
 
 void PreferencesSet::setStorageFile (const juce::File& file)
 {
     if (storage != nullptr)
     {
-        storage->saveIfNeeded();
+        writeStorage();
         storage.reset();
     }
 
@@ -191,6 +204,8 @@ void PreferencesSet::setStorageFile (const juce::File& file)
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = -1;
     options.ignoreCaseOfKeyNames = false;
+    // Written by writeStorage only, never by the properties file itself.
+    options.doNotSave = true;
     storage = std::make_unique<juce::PropertiesFile> (file, options);
 }
 

@@ -104,6 +104,7 @@ public:
 
 private:
     void timerCallback() override;
+    void writeStorage();
 
     std::map<int, juce::var> values;
     std::map<int, juce::String> keys;

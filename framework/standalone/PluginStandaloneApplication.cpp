@@ -1,11 +1,18 @@
 #include "framework/standalone/PluginStandaloneApplication.h"
 
+#include "framework/standalone/WindowRaiser.h"
+
+#include <iostream>
+
 namespace zt
 {
 
 PluginStandaloneApplication::~PluginStandaloneApplication()
 {
+    // The window saves the settings as it goes; the lock is released after.
     window.reset();
+    quitSignals.reset();
+    instanceLock.reset();
 }
 
 const juce::String PluginStandaloneApplication::getApplicationName()
@@ -20,16 +27,47 @@ const juce::String PluginStandaloneApplication::getApplicationVersion()
 
 bool PluginStandaloneApplication::moreThanOneInstanceAllowed()
 {
-    return false;
+    return true;
 }
 
 void PluginStandaloneApplication::initialise (const juce::String&)
 {
+    if (instanceLock == nullptr)
+    {
+        const auto userFolder = PluginStandaloneWindow::getSettingsFile().getParentDirectory();
+        instanceLock = std::make_unique<InstanceLock> (InstanceLock::getRuntimeFolder (userFolder), "qor-sorvalen");
+    }
+
+    if (! instanceLock->isHeld())
+    {
+        const auto reached = instanceLock->askHolderToComeForward();
+        std::cerr << "Qor Sorvalen is already running for this user"
+                  << (reached ? "; its window has been brought to the front." : ".") << std::endl;
+        quit();
+        return;
+    }
+
+    instanceLock->onAnotherStart = [this] { bringWindowToFront(); };
+
+    if (quitSignals == nullptr)
+        quitSignals = std::make_unique<QuitSignals> ([] { juce::JUCEApplicationBase::quit(); });
+
     // The old window goes before the new one is built: only one core may
     // own the audio device and the settings file at a time.
     window.reset();
     window = std::make_unique<PluginStandaloneWindow> ("Qor Sorvalen", juce::Colour (0xffadd8e6));
     window->setVisible (true);
+}
+
+void PluginStandaloneApplication::bringWindowToFront()
+{
+    if (window == nullptr)
+        return;
+
+    if (window->isMinimised())
+        window->setMinimised (false);
+
+    WindowRaiser::raise (*window);
 }
 
 void PluginStandaloneApplication::shutdown()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "framework/standalone/InstanceLock.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/standalone/QuitSignals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,8 +11,10 @@
 namespace zt
 {
 
-/** The application object of the standalone program: one instance only, it
-    owns the host window from initialise until it is deleted.
+/** The application object of the standalone program: one copy per user
+    (a later start brings the running copy's window to the front), it owns
+    the host window from initialise until it is deleted, and it quits in
+    order on SIGTERM and SIGHUP as on SIGINT.
 */
 class PluginStandaloneApplication : public juce::JUCEApplication
 {
@@ -20,17 +24,24 @@ public:
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
+    /** True: JUCE's own lock is machine-wide and would keep a second user
+        from starting at all; the instance lock is the user's own. */
     bool moreThanOneInstanceAllowed() override;
     void initialise (const juce::String& commandLine) override;
 
-    // A refused second instance never calls initialise but still runs
-    // shutdown, so shutdown must do nothing.
+    // A refused second copy quits from initialise without building a window
+    // and still runs shutdown, so shutdown must do nothing.
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
     PluginStandaloneWindow* getWindow() const noexcept { return window.get(); }
 
+    /** Brings the window to the front, out of the task bar when minimised. */
+    void bringWindowToFront();
+
 private:
+    std::unique_ptr<InstanceLock> instanceLock;
+    std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<PluginStandaloneWindow> window;
 
     JUCE_DECLARE_NON_COPYABLE (PluginStandaloneApplication)

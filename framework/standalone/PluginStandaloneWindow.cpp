@@ -1,8 +1,11 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 
 #include "framework/core/FailedAudioProcessor.h"
+#include "framework/core/PluginCore.h"
 #include "framework/resources/PluginResources.h"
 #include "framework/standalone/JackConsoleMessages.h"
+#include "framework/util/FileReplacement.h"
+#include "framework/util/StartupNotices.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
 
 namespace zt
@@ -16,6 +19,26 @@ namespace
     constexpr auto windowXKey = "windowX";
     constexpr auto windowYKey = "windowY";
     constexpr auto windowMaximisedKey = "windowMaximised";
+    constexpr auto noticeTitle = "Qor Sorvalen error";
+
+    // Far beyond any desktop, and far enough from the int limits that no
+    // sum of a position and a size can overflow.
+    constexpr int maxCoordinate = 1 << 24;
+
+    /** The "byte count.base-64" text of a stored state. The count is checked
+        against the text's length first: a hand-edited one would otherwise
+        size the block to anything. */
+    bool decodeStoredState (const juce::String& stored, juce::MemoryBlock& state)
+    {
+        const auto dot = stored.indexOfChar ('.');
+        const auto count = stored.substring (0, dot);
+        const auto maxBytes = (static_cast<juce::int64> (stored.length() - dot - 1) * 6) / 8;
+
+        if (dot <= 0 || ! count.containsOnly ("0123456789") || count.length() > 12 || count.getLargeIntValue() > maxBytes)
+            return false;
+
+        return state.fromBase64Encoding (stored);
+    }
 }
 
 PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce::Colour backgroundColour)
@@ -73,6 +96,13 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     // On the desktop only once it has its place: a window made first and
     // moved later shows at (0, 0) before it jumps.
     addToDesktop();
+
+    // What the start found that no editor content has shown by then.
+    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<PluginStandaloneWindow> (this)]
+    {
+        if (window != nullptr)
+            window->showStartupNotices();
+    });
 }
 
 PluginStandaloneWindow::~PluginStandaloneWindow()
@@ -139,8 +169,12 @@ juce::File PluginStandaloneWindow::getSettingsFile()
 juce::Rectangle<int> PluginStandaloneWindow::constrainToUserAreas (juce::Rectangle<int> bounds,
                                                                    const juce::Array<juce::Rectangle<int>>& userAreas)
 {
-    // A window is never smaller than nothing.
-    bounds.setSize (juce::jmax (0, bounds.getWidth()), juce::jmax (0, bounds.getHeight()));
+    // A window is never smaller than nothing, and a hand-edited position near
+    // the int limits is brought into range before any sum is formed.
+    bounds = { juce::jlimit (-maxCoordinate, maxCoordinate, bounds.getX()),
+               juce::jlimit (-maxCoordinate, maxCoordinate, bounds.getY()),
+               juce::jlimit (0, maxCoordinate, bounds.getWidth()),
+               juce::jlimit (0, maxCoordinate, bounds.getHeight()) };
 
     juce::RectangleList<int> allUserAreas;
 
@@ -164,18 +198,95 @@ juce::Rectangle<int> PluginStandaloneWindow::constrainToUserAreas (juce::Rectang
 
 void PluginStandaloneWindow::openSettings()
 {
+    const auto file = getSettingsFile();
+
     juce::PropertiesFile::Options options;
     options.millisecondsBeforeSaving = -1;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    settings = std::make_unique<juce::PropertiesFile> (getSettingsFile(), options);
+    // Written once at shutdown by saveSettings, never by the properties file itself.
+    options.doNotSave = true;
+    settings = std::make_unique<juce::PropertiesFile> (file, options);
+
+    if (! settings->isValidFile() && file.getSize() > 0)
+    {
+        keepRejectedSettings ("The settings of the last session could not be read, so the window position, "
+                              "the audio setup and the last session start afresh.");
+    }
+    else if (file.existsAsFile() && ! FileReplacement::canReplace (file))
+    {
+        saveSettingsAtExit = false;
+        StartupNotices::post (noticeTitle, "The settings file is read-only:\n" + file.getFullPathName()
+                                               + "\n\nThe window position, the audio setup and the session will not be saved "
+                                                 "when Qor Sorvalen quits.");
+    }
+}
+
+void PluginStandaloneWindow::keepRejectedSettings (const juce::String& reason)
+{
+    const auto file = settings->getFile();
+    const auto copy = FileReplacement::findAsideName (file, "rejected");
+
+    if (FileReplacement::copy (file, copy) == FileReplacement::Outcome::replaced)
+    {
+        StartupNotices::post (noticeTitle, reason + "\n\nThe settings file as it was has been kept as:\n" + copy.getFullPathName());
+        return;
+    }
+
+    // No copy could be made: the file is left as it is for a later start.
+    saveSettingsAtExit = false;
+    StartupNotices::post (noticeTitle, reason + "\n\nThe settings file is left as it was and will not be saved when Qor Sorvalen quits:\n"
+                                           + file.getFullPathName());
 }
 
 void PluginStandaloneWindow::restoreProcessorState()
 {
+    const auto stored = settings->getValue (filterStateKey);
+
+    if (stored.isEmpty())
+        return;
+
     juce::MemoryBlock state;
 
-    if (state.fromBase64Encoding (settings->getValue (filterStateKey)) && state.getSize() > 0)
-        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    if (! decodeStoredState (stored, state))
+    {
+        keepRejectedSettings ("The last session could not be restored: its saved data is damaged.");
+        return;
+    }
+
+    if (state.getSize() == 0)
+        return;
+
+    // The core says why a state does not load; any other processor has no
+    // channel for it.
+    if (auto* core = dynamic_cast<PluginCore*> (processor.get()))
+    {
+        const auto error = core->loadStateFromBinary (state.getData(), state.getSize(), PluginCore::hostStateMode);
+
+        if (error.isNotEmpty())
+            keepRejectedSettings ("The last session could not be restored:\n" + error);
+
+        return;
+    }
+
+    processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+}
+
+void PluginStandaloneWindow::showStartupNotices()
+{
+    for (const auto& notice : StartupNotices::takeAll())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, notice.title, notice.text, "OK", this);
+}
+
+void PluginStandaloneWindow::saveSettings()
+{
+    // The file opened at start: the resources that named it may be gone by now.
+    const auto file = settings->getFile();
+
+    if (! saveSettingsAtExit || ! file.getParentDirectory().createDirectory())
+        return;
+
+    if (auto document = settings->createXml ("PROPERTIES"))
+        FileReplacement::writeText (file, document->toString());
 }
 
 void PluginStandaloneWindow::restoreWindowPosition()
@@ -245,6 +356,9 @@ void PluginStandaloneWindow::storeSettingsAndClose()
 
         processor.reset();
     }
+
+    if (settings != nullptr)
+        saveSettings();
 
     settings.reset();
 }

@@ -63,7 +63,10 @@ public:
 
 private:
     void openSettings();
+    void keepRejectedSettings (const juce::String& reason);
     void restoreProcessorState();
+    void showStartupNotices();
+    void saveSettings();
     void restoreWindowPosition();
     void storeSettingsAndClose();
 
@@ -71,6 +74,8 @@ private:
     // processor both refer to it.
     juce::AudioProcessorPlayer player { false };
     std::unique_ptr<juce::PropertiesFile> settings;
+    // False when the file is read-only, or unreadable and could not be kept aside.
+    bool saveSettingsAtExit = true;
     std::unique_ptr<juce::AudioProcessor> processor;
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     // Deleted before the device manager, which its selector listens to.

@@ -1,11 +1,13 @@
 // Drives the built application as a user would: its own X display and JACK
-// server, a user folder of its own, a signal through its JACK ports, SIGINT to
-// quit. The output is compared with the engine run offline on the same signal.
+// server, a user folder and a runtime folder of its own, a signal through its
+// JACK ports, SIGINT, SIGTERM or SIGHUP to quit. The output is compared with
+// the engine run offline on the same signal.
 #include "engine/dsp/QorSorvalen.h"
 #include "engine/dsp/TPublicEffect.h"
 #include "tests/e2e/JackLoopClient.h"
 #include "tests/e2e/ScopedProcess.h"
 #include "tests/e2e/XDisplayProbe.h"
+#include "tests/support/StateDocuments.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,6 +23,9 @@
 
 namespace
 {
+using qs::test::encodeState;
+using qs::test::findParameter;
+
 constexpr auto applicationTitle = "Qor Sorvalen";
 constexpr auto applicationJackClient = "Qor Sorvalen";
 constexpr double sampleRate = 44100.0;
@@ -207,21 +212,6 @@ std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64)
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
 }
 
-juce::String encodeState (const juce::XmlElement& state)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (state, block);
-    return block.toBase64Encoding();
-}
-
-juce::XmlElement* findParameter (juce::XmlElement& state, const juce::String& id)
-{
-    if (auto* effect = state.getChildByName ("effect"))
-        if (auto* parameters = effect->getChildByName ("parameters"))
-            return parameters->getChildByAttribute ("name", id);
-
-    return nullptr;
-}
 
 std::map<juce::String, double> readParameters (juce::XmlElement& state)
 {
@@ -265,6 +255,8 @@ protected:
         scratch = makeScratchFolder();
         userFolder = scratch.getChildFile ("data").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
         ASSERT_TRUE (userFolder.createDirectory().wasOk());
+        runtimeFolder = scratch.getChildFile ("runtime");
+        ASSERT_TRUE (runtimeFolder.createDirectory().wasOk());
         settingsFile = userFolder.getChildFile ("standalone.xml");
 
         ASSERT_TRUE (juce::File (QS_APP_PATH).existsAsFile()) << QS_APP_PATH;
@@ -316,39 +308,34 @@ protected:
         ASSERT_TRUE (settings.save());
     }
 
-    juce::StringArray applicationEnvironment() const
+    /** A user's environment: their data and runtime folders, and the JACK server to use. */
+    juce::StringArray environmentOf (const juce::File& dataFolder, const juce::File& runtime, const juce::String& jack) const
     {
         return { "DISPLAY=" + display.name,
-                 "XDG_DATA_HOME=" + scratch.getChildFile ("data").getFullPathName(),
-                 "JACK_DEFAULT_SERVER=" + serverName,
+                 "XDG_DATA_HOME=" + dataFolder.getFullPathName(),
+                 "XDG_RUNTIME_DIR=" + runtime.getFullPathName(),
+                 "JACK_DEFAULT_SERVER=" + jack,
                  "JACK_NO_START_SERVER=1" };
     }
 
-    void startApplication (int run)
+    juce::StringArray applicationEnvironment() const
     {
-        // One instance per machine: while another run of the program holds
-        // the lock (another test, a user), ours exits at once; try again.
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (3 * startTimeoutMs);
+        return environmentOf (scratch.getChildFile ("data"), runtimeFolder, serverName);
+    }
+
+    /** Starts the program and connects its ports; with settle, waits for the
+        effect's envelopes to settle on silence. */
+    void startApplication (int run, bool settle = true)
+    {
         const auto log = scratch.getChildFile ("application-" + juce::String (run) + ".log");
+        application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(), log);
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
         window = 0;
 
-        while (window == 0 && juce::Time::getMillisecondCounter() < deadline)
-        {
-            application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(), log);
-            const auto startDeadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
+        while (window == 0 && application->isRunning() && juce::Time::getMillisecondCounter() < deadline)
+            window = probe->findWindow (applicationTitle, 100);
 
-            while (window == 0 && application->isRunning() && juce::Time::getMillisecondCounter() < startDeadline)
-                window = probe->findWindow (applicationTitle, 100);
-
-            if (window == 0)
-            {
-                ASSERT_FALSE (application->isRunning()) << "no window within " << startTimeoutMs << " ms\n" << application->readLog();
-                ASSERT_EQ (application->getExitCode(), 0) << application->readLog();
-                juce::Thread::sleep (1000);
-            }
-        }
-
-        ASSERT_NE (window, 0UL) << "another instance kept the program from starting\n" << application->readLog();
+        ASSERT_NE (window, 0UL) << "no window within " << startTimeoutMs << " ms\n" << application->readLog();
 
         for (int channel = 1; channel <= JackLoopClient::numChannels; ++channel)
         {
@@ -365,8 +352,8 @@ protected:
             ASSERT_TRUE (loop->connect (out, loop->getReturnPortName (channel - 1)));
         }
 
-        // Long enough on silence for the effect's envelopes to settle.
-        juce::Thread::sleep (3000);
+        if (settle)
+            juce::Thread::sleep (3000);
     }
 
     /** The output for the signal, and its error against both models. */
@@ -411,9 +398,10 @@ protected:
         EXPECT_LT (commonestShare, 0.98);
     }
 
-    void quitApplication()
+    /** SIGINT, SIGTERM (a logout or shutdown) and SIGHUP (a closed terminal) all quit in order. */
+    void quitApplication (int signal = SIGINT)
     {
-        ASSERT_TRUE (application->sendSignal (SIGINT));
+        ASSERT_TRUE (application->sendSignal (signal));
         ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << application->readLog();
         EXPECT_EQ (application->getExitCode(), 0) << application->readLog();
     }
@@ -434,7 +422,23 @@ protected:
         return decodeState (settings.getValue ("filterState"));
     }
 
-    juce::File scratch, userFolder, settingsFile;
+    template <typename Condition>
+    static bool waitUntil (Condition&& condition, int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            juce::Thread::sleep (50);
+        }
+
+        return true;
+    }
+
+    juce::File scratch, userFolder, runtimeFolder, settingsFile;
     VirtualDisplay display;
     juce::String serverName;
     std::unique_ptr<ScopedProcess> jackServer;
@@ -452,12 +456,19 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
     ASSERT_NO_FATAL_FAILURE (startApplication (1));
 
     {
-        // A second start is refused while the first one runs.
+        // A second start of the same user is refused and brings the running
+        // copy's window to the front, from under another window.
+        const auto cover = probe->cover (window);
+        ASSERT_TRUE (probe->isAbove (cover, window));
+
         ScopedProcess second (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
                               scratch.getChildFile ("application-second.log"));
         ASSERT_TRUE (second.waitForExit (15000)) << "the second instance kept running";
         EXPECT_EQ (second.getExitCode(), 0);
+        EXPECT_TRUE (second.readLog().contains ("already running")) << second.readLog();
         EXPECT_TRUE (application->isRunning());
+        EXPECT_TRUE (waitUntil ([&] { return probe->isAbove (window, cover); }, 5000)) << "the window was not brought to the front";
+        probe->removeCovers();
     }
 
     ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
@@ -488,9 +499,67 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
     ASSERT_NO_FATAL_FAILURE (startApplication (2));
     EXPECT_EQ (probe->getBounds (window).getPosition(), movedTo);
     ASSERT_NO_FATAL_FAILURE (checkProcessing (1));
-    ASSERT_NO_FATAL_FAILURE (quitApplication());
+    ASSERT_NO_FATAL_FAILURE (quitApplication (SIGTERM));
 
     auto secondState = readSavedState (saved);
     ASSERT_NE (secondState, nullptr);
-    EXPECT_EQ (readParameters (*secondState), given);
+    EXPECT_EQ (readParameters (*secondState), given) << "SIGTERM saves the session";
+
+    // A closed terminal: the window's new place and the session are saved too.
+    ASSERT_NO_FATAL_FAILURE (startApplication (3, false));
+    // Moved once the program has placed its window; it hears of the move
+    // through its event loop, and the saved place then proves the save.
+    juce::Thread::sleep (1000);
+    const juce::Point<int> movedAgain (90, 70);
+    probe->move (window, movedAgain);
+    juce::Thread::sleep (500);
+    ASSERT_EQ (probe->getBounds (window).getPosition(), movedAgain);
+    ASSERT_NO_FATAL_FAILURE (quitApplication (SIGHUP));
+
+    auto thirdState = readSavedState (saved);
+    EXPECT_EQ (saved, movedAgain);
+    ASSERT_NE (thirdState, nullptr);
+    EXPECT_EQ (readParameters (*thirdState), given) << "SIGHUP saves the session";
+}
+
+TEST_F (StandaloneEndToEnd, AnotherUsersCopyRunsBesideTheFirstAndKeepsItsDamagedFiles)
+{
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
+
+    // Another user has other data and runtime folders; this one has no sound
+    // device at all, a damaged preset database and settings file, and the
+    // program still shows its window.
+    const auto otherData = scratch.getChildFile ("other-data");
+    const auto otherRuntime = scratch.getChildFile ("other-runtime");
+    const auto otherFolder = otherData.getChildFile ("Zanterel/Qor Sorvalen");
+    ASSERT_TRUE (otherRuntime.createDirectory().wasOk());
+    ASSERT_TRUE (otherFolder.createDirectory().wasOk());
+    ASSERT_TRUE (otherFolder.getChildFile ("presets.db").replaceWithText ("SQLite format 3 and then nothing"));
+    ASSERT_TRUE (otherFolder.getChildFile ("standalone.xml").replaceWithText ("<PROPERTIES><VALUE name="));
+
+    ScopedProcess other (juce::StringArray { QS_APP_PATH }, environmentOf (otherData, otherRuntime, "qs-e2e-no-server"),
+                         scratch.getChildFile ("application-other.log"));
+
+    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows (applicationTitle).size() == 2 || ! other.isRunning(); }, startTimeoutMs))
+        << other.readLog();
+    EXPECT_EQ (probe->findWindows (applicationTitle).size(), 2) << other.readLog();
+    EXPECT_TRUE (application->isRunning());
+
+    ASSERT_TRUE (other.sendSignal (SIGTERM));
+    ASSERT_TRUE (other.waitForExit (quitTimeoutMs)) << other.readLog();
+    EXPECT_EQ (other.getExitCode(), 0) << other.readLog();
+    // Both damaged files were kept; sound ones took their places.
+    const auto keptDatabase = otherFolder.findChildFiles (juce::File::findFiles, false, "presets-damaged-*.db");
+    const auto keptSettings = otherFolder.findChildFiles (juce::File::findFiles, false, "standalone-rejected-*.xml");
+    ASSERT_EQ (keptDatabase.size(), 1);
+    ASSERT_EQ (keptSettings.size(), 1);
+    EXPECT_EQ (keptDatabase[0].loadFileAsString(), "SQLite format 3 and then nothing");
+    EXPECT_EQ (keptSettings[0].loadFileAsString(), "<PROPERTIES><VALUE name=");
+    EXPECT_TRUE (otherFolder.getChildFile ("presets.db").loadFileAsString().startsWith ("SQLite format 3"));
+    EXPECT_GT (otherFolder.getChildFile ("presets.db").getSize(), 4096);
+    EXPECT_TRUE (juce::PropertiesFile (otherFolder.getChildFile ("standalone.xml"), settingsOptions()).containsKey ("windowX"));
+
+    EXPECT_TRUE (application->isRunning()) << "the first user's copy is not touched";
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
 }

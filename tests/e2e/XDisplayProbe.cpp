@@ -11,7 +11,12 @@ struct XDisplayProbe::Pimpl
     ~Pimpl()
     {
         if (display != nullptr)
+        {
+            for (const auto cover : covers)
+                XDestroyWindow (display, cover);
+
             XCloseDisplay (display);
+        }
     }
 
     juce::String getTitle (Window window) const
@@ -36,30 +41,43 @@ struct XDisplayProbe::Pimpl
         return title;
     }
 
-    Window find (const juce::String& title) const
+    /** The viewable top-level windows, bottom of the stack first. */
+    juce::Array<Window> topLevels() const
     {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        Window found = 0;
+        juce::Array<Window> windows;
 
         if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-            return 0;
+            return windows;
 
-        for (unsigned int i = 0; i < count && found == 0; ++i)
+        for (unsigned int i = 0; i < count; ++i)
         {
             XWindowAttributes attributes {};
 
-            if (XGetWindowAttributes (display, children[i], &attributes) != 0
-                && attributes.map_state == IsViewable && getTitle (children[i]) == title)
-                found = children[i];
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                windows.add (children[i]);
         }
 
         if (children != nullptr)
             XFree (children);
 
+        return windows;
+    }
+
+    juce::Array<Window> findAll (const juce::String& title) const
+    {
+        juce::Array<Window> found;
+
+        for (const auto window : topLevels())
+            if (getTitle (window) == title)
+                found.add (window);
+
         return found;
     }
+
+    juce::Array<Window> covers;
 };
 
 static int ignoreXErrors (Display*, XErrorEvent*)
@@ -93,8 +111,8 @@ unsigned long XDisplayProbe::findWindow (const juce::String& title, int timeoutM
 
     for (;;)
     {
-        if (const auto window = pimpl->find (title))
-            return window;
+        if (const auto windows = pimpl->findAll (title); ! windows.isEmpty())
+            return windows.getFirst();
 
         if (juce::Time::getMillisecondCounter() >= deadline)
             return 0;
@@ -120,4 +138,44 @@ void XDisplayProbe::move (unsigned long window, juce::Point<int> topLeft) const
 {
     XMoveWindow (pimpl->display, window, topLeft.x, topLeft.y);
     XSync (pimpl->display, False);
+}
+
+juce::Array<unsigned long> XDisplayProbe::findWindows (const juce::String& title) const
+{
+    juce::Array<unsigned long> windows;
+
+    for (const auto window : pimpl->findAll (title))
+        windows.add (window);
+
+    return windows;
+}
+
+unsigned long XDisplayProbe::cover (unsigned long window) const
+{
+    const auto bounds = getBounds (window);
+    const auto screen = DefaultScreen (pimpl->display);
+    const auto cover = XCreateSimpleWindow (pimpl->display, DefaultRootWindow (pimpl->display), bounds.getX(), bounds.getY(),
+                                            static_cast<unsigned int> (juce::jmax (1, bounds.getWidth())),
+                                            static_cast<unsigned int> (juce::jmax (1, bounds.getHeight())), 0,
+                                            BlackPixel (pimpl->display, screen), WhitePixel (pimpl->display, screen));
+    XMapRaised (pimpl->display, cover);
+    XSync (pimpl->display, False);
+    pimpl->covers.add (cover);
+    return cover;
+}
+
+void XDisplayProbe::removeCovers() const
+{
+    for (const auto cover : pimpl->covers)
+        XDestroyWindow (pimpl->display, cover);
+
+    pimpl->covers.clear();
+    XSync (pimpl->display, False);
+}
+
+bool XDisplayProbe::isAbove (unsigned long upper, unsigned long lower) const
+{
+    const auto stack = pimpl->topLevels();
+    const auto upperIndex = stack.indexOf (upper), lowerIndex = stack.indexOf (lower);
+    return upperIndex >= 0 && lowerIndex >= 0 && upperIndex > lowerIndex;
 }

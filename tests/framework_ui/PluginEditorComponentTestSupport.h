@@ -24,7 +24,7 @@ public:
     enum class Databases
     {
         bothOpen,
-        factoryMissingUserMalformed
+        factoryMissingFolderForUser
     };
 
     explicit EditorTestFolders (Databases databases = Databases::bothOpen)
@@ -39,7 +39,7 @@ public:
         }
         else
         {
-            // A folder where the database file should be: it exists but never opens.
+            // A folder where the database file should be: the start moves it aside.
             userDatabase().createDirectory();
         }
 

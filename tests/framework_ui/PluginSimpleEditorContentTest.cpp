@@ -1,3 +1,4 @@
+#include "framework/util/StartupNotices.h"
 #include "framework_ui/PluginEditorComponent.h"
 #include "framework_ui/PluginSimpleEditorContent.h"
 #include "tests/framework_ui/PluginEditorComponentTestSupport.h"
@@ -82,8 +83,10 @@ TEST (PluginSimpleEditorContent, DatabaseMessagesComeOncePerProcessFactoryFirst)
     if (std::exchange (ranBefore, true))
         GTEST_SKIP() << "the database messages were claimed by an earlier run in this process";
 
-    EditorTestFolders folders (EditorTestFolders::Databases::factoryMissingUserMalformed);
+    EditorTestFolders folders (EditorTestFolders::Databases::factoryMissingFolderForUser);
     auto core = createStartedCore();
+    const auto aside = zt::PluginResources::getInstance()->getUserDatabaseReport().setAside;
+    ASSERT_TRUE (aside.isDirectory()) << "the folder in the database's place was moved, not deleted";
 
     {
         RecordingContent content (core.get(), withFactoryUpdate (true));
@@ -91,9 +94,8 @@ TEST (PluginSimpleEditorContent, DatabaseMessagesComeOncePerProcessFactoryFirst)
 
         const std::vector<juce::String> expected {
             "Qor Sorvalen error: Installation corrupted! The database of factory presets is missing.\n\nRe-run the installer to fix the problem",
-            "reveal: " + folders.userDatabase().getFullPathName(),
-            "Qor Sorvalen error: The database of presets is malformed.\n\nPlease send the following file to Zanterel for investigation:\n"
-                + folders.userDatabase().getFullPathName(),
+            "Qor Sorvalen error: A folder stood where the database of presets belongs. It has been moved to:\n"
+                + aside.getFullPathName() + "\n\nA new database of presets has taken its place.",
         };
         EXPECT_EQ (content.events, expected);
     }
@@ -103,23 +105,65 @@ TEST (PluginSimpleEditorContent, DatabaseMessagesComeOncePerProcessFactoryFirst)
     EXPECT_TRUE (second.events.empty()) << "a claimed message is never shown again";
 }
 
-TEST (PluginSimpleEditorContent, UserDatabaseFailureNamesTheFileOrItsFolder)
+TEST (PluginSimpleEditorContent, UserDatabaseMessagesSayWhatHappenedAndWhatToLookAt)
 {
+    using Condition = zt::PresetManager::FileCondition;
+    using Report = zt::PluginResources::UserDatabaseReport;
+
     const qs::test::TemporaryFolder temporary ("qs_db_text");
-    const auto& folder = temporary.getFolder();
-    const auto present = folder.getChildFile ("presets.db");
-    ASSERT_TRUE (present.replaceWithText ("not a database"));
-    const auto missing = folder.getChildFile ("absent/presets.db");
+    const auto database = temporary.getChildFile ("presets.db");
+    const auto path = database.getFullPathName();
+    const auto keptFile = temporary.getChildFile ("presets-damaged-2026-12-26-173012.db");
+    const auto keptFolder = temporary.getChildFile ("presets-damaged-2026-12-26-173013.db");
+    ASSERT_TRUE (keptFile.replaceWithText ("not a database"));
+    ASSERT_TRUE (keptFolder.createDirectory());
 
-    juce::File revealed;
-    EXPECT_EQ (zt::PluginSimpleEditorContent::describeUserDatabaseFailure (present, revealed),
-               "The database of presets is malformed.\n\nPlease send the following file to Zanterel for investigation:\n" + present.getFullPathName());
-    EXPECT_EQ (revealed, present);
+    const juce::String malformed = "The database of presets is malformed.\n\nPlease send the following file to Zanterel for investigation:\n" + path;
+    const juce::String notCreated = "The database of presets cannot be created.\n\nCheck that you have write permissions for the following folder:\n"
+                                  + temporary.getFolder().getFullPathName();
+    const juce::String damagedAndKept = "The database of presets was damaged. It has been kept as:\n" + keptFile.getFullPathName();
+    const juce::String sendIt = "\n\nPlease send the damaged file to Zanterel for investigation.";
+    const juce::String replaced = "\n\nA new database of presets has taken its place.";
+    const juce::String noFactoryCopy = "The factory presets could not be copied into your database of presets. "
+                                       "Check that the disk has free space: they will be added at the next start.";
 
-    EXPECT_EQ (zt::PluginSimpleEditorContent::describeUserDatabaseFailure (missing, revealed),
-               "The database of presets cannot be created.\n\nCheck that you have write permissions for the following folder:\n"
-                   + missing.getParentDirectory().getFullPathName());
-    EXPECT_EQ (revealed, missing.getParentDirectory());
+    struct Case
+    {
+        const char* what;
+        Report report;
+        juce::String text;
+        juce::File revealed;
+    };
+
+    const Case cases[] = {
+        { "open and sound", { Condition::sound, {}, false }, {}, {} },
+        { "damaged, kept and replaced", { Condition::sound, keptFile, false }, damagedAndKept + replaced + sendIt, {} },
+        { "a folder moved away", { Condition::sound, keptFolder, false },
+          "A folder stood where the database of presets belongs. It has been moved to:\n" + keptFolder.getFullPathName() + replaced, {} },
+        { "new but without the factory banks", { Condition::sound, {}, true }, noFactoryCopy, {} },
+        { "kept, then nothing could be created", { Condition::missing, keptFile, false },
+          damagedAndKept + sendIt + "\n\n" + notCreated, temporary.getFolder() },
+        { "cannot be created", { Condition::missing, {}, false }, notCreated, temporary.getFolder() },
+        { "damaged and could not be moved", { Condition::damaged, {}, false }, malformed, database },
+        { "a folder that could not be moved", { Condition::notAFile, {}, false }, malformed, database },
+        { "unreadable", { Condition::unreadable, {}, false },
+          "The database of presets cannot be read:\n" + path
+              + "\n\nCheck that you have read permissions for this file. Your presets are not available until then.", database },
+        { "read-only", { Condition::readOnly, {}, false },
+          "The database of presets cannot be written:\n" + path
+              + "\n\nCheck that you have write permissions for this file and its folder. Your presets are not available until then.", database },
+        { "locked", { Condition::locked, {}, false },
+          "The database of presets is in use by another program:\n" + path + "\n\nYour presets will be available as soon as it is free.", {} },
+        { "disk full", { Condition::full, {}, false },
+          "There is not enough free disk space to open the database of presets:\n" + path + "\n\nFree some space and start Qor Sorvalen again.", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::File revealed ("/stale");
+        EXPECT_EQ (zt::PluginSimpleEditorContent::describeUserDatabase (c.report, database, revealed), c.text) << c.what;
+        EXPECT_EQ (revealed, c.revealed) << c.what;
+    }
 }
 
 TEST (PluginSimpleEditorContent, FactoryUpdateRunsOnlyWhenAskedAndANewDatabaseDoesNotAnnounceIt)
@@ -153,14 +197,18 @@ TEST (PluginSimpleEditorContent, NewFactoryBanksAreAnnouncedOnce)
     writeDatabaseWithOneBank (folders.factoryDatabase(), "Factory");
     writeDatabaseWithOneBank (folders.userDatabase(), "Mine");
     auto core = createStartedCore();
+    zt::StartupNotices::post ("Qor Sorvalen error", "The last session could not be restored");
 
     RecordingContent content (core.get(), withFactoryUpdate (true));
     ASSERT_TRUE (runMessageLoopUntil ([&content] { return content.started > 0; }));
 
+    // What the start found comes first, once; the banks are news after it.
     const std::vector<juce::String> expected {
+        "Qor Sorvalen error: The last session could not be restored",
         "New banks added!: 1 new factory banks have been found and\nhave been added at the bottom of your bank list"
     };
     EXPECT_EQ (content.events, expected);
     EXPECT_EQ (content.getNewBankCount(), 0);
+    EXPECT_TRUE (zt::StartupNotices::takeAll().empty());
 }
 } // namespace

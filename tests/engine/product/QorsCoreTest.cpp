@@ -1,6 +1,7 @@
 #include "engine/product/QorsSetup.h"
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/util/StartupNotices.h"
 #include "tests/engine/product/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -292,35 +293,110 @@ TEST (QorsCoreStartFiles, DefaultIsWrittenAndInitialCopiedAndLoaded)
     }
 }
 
-TEST (QorsCoreStartFiles, DeletedInitialIsRecreatedAndEmptyOneIsKeptButNotLoaded)
+TEST (QorsCoreStartFiles, AMissingOrEmptyInitialIsMadeAgainFromTheDefault)
+{
+    ProductFolders folders;
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        core->setParameterNormalised (dryAddress(), 0.1f, true, nullptr);
+        ASSERT_EQ (core->saveStateToFile (folders.initialFile(), false, {}, {}), "");
+    }
+
+    // An empty file is what a copy cut short by a kill leaves behind.
+    const std::vector<std::pair<const char*, std::function<void()>>> cases {
+        { "deleted", [&] { ASSERT_TRUE (folders.initialFile().deleteFile()); } },
+        { "empty", [&] { ASSERT_TRUE (folders.initialFile().replaceWithText ({})); } },
+    };
+
+    for (const auto& [what, damage] : cases)
+    {
+        SCOPED_TRACE (what);
+        damage();
+
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile()));
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset") << "the new file was loaded";
+        EXPECT_NE (getNormalised (*core, dryAddress()), 0.1f);
+        EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "nothing was lost, so nothing is said";
+    }
+}
+
+TEST (QorsCoreStartFiles, ADefaultThatCannotBeWrittenStillGivesAnInitialState)
+{
+    ProductFolders folders;
+
+    // A folder where default.bin belongs: the rewrite fails, the folder and
+    // what is in it stay, and initial.bin is made from the state in memory.
+    ASSERT_TRUE (folders.defaultFile().getChildFile ("notes.txt").create().wasOk());
+
+    {
+        auto core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        EXPECT_TRUE (folders.defaultFile().getChildFile ("notes.txt").existsAsFile());
+        ASSERT_GT (folders.initialFile().getSize(), 0);
+        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset") << "the new initial.bin loads";
+    }
+
+    ASSERT_TRUE (folders.defaultFile().deleteRecursively());
+    auto core = createStandaloneCore();
+    ASSERT_NE (core, nullptr);
+    EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile())) << "the same factory default";
+}
+
+TEST (QorsCoreStartFiles, AnInitialThatDoesNotLoadIsKeptAsideReplacedAndToldOnce)
 {
     ProductFolders folders;
     float defaultDry = 0.0f;
+    juce::MemoryBlock newerState;
 
     {
         auto core = createStandaloneCore();
         ASSERT_NE (core, nullptr);
         defaultDry = getNormalised (*core, dryAddress());
+
+        auto newer = core->createStateXml (zt::PluginCore::presetStateMode);
+        newer->setAttribute ("version", 999);
+        juce::AudioProcessor::copyXmlToBinary (*newer, newerState);
     }
 
-    ASSERT_TRUE (folders.initialFile().deleteFile());
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
+        { "garbage", juce::MemoryBlock ("\x01\x02 not a state", 14) },
+        { "from a newer version", newerState },
+    };
 
+    for (const auto& [what, content] : cases)
     {
-        auto core = createStandaloneCore();
-        ASSERT_NE (core, nullptr);
-        EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile()));
-    }
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (folders.initialFile().replaceWithData (content.getData(), content.getSize()));
 
-    ASSERT_TRUE (folders.initialFile().replaceWithText ({}));
+        {
+            auto core = createStandaloneCore();
+            ASSERT_NE (core, nullptr);
+            EXPECT_FLOAT_EQ (getNormalised (*core, dryAddress()), defaultDry);
+            EXPECT_EQ (readFile (folders.initialFile()), readFile (folders.defaultFile())) << "the default took its place";
+        }
 
-    {
-        auto core = createStandaloneCore();
-        ASSERT_NE (core, nullptr);
+        const auto kept = folders.userFolder().findChildFiles (juce::File::findFiles, false, "initial-rejected-*.bin");
+        ASSERT_EQ (kept.size(), 1);
+        EXPECT_EQ (readFile (kept[0]), content) << "the rejected file is kept as it was";
 
-        EXPECT_TRUE (folders.initialFile().existsAsFile());
-        EXPECT_EQ (folders.initialFile().getSize(), 0);
-        EXPECT_FLOAT_EQ (getNormalised (*core, dryAddress()), defaultDry);
-        EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "") << "nothing was loaded";
+        const auto notices = zt::StartupNotices::takeAll();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_TRUE (notices[0].text.startsWith ("The initial preset could not be loaded:\n")) << notices[0].text;
+        EXPECT_TRUE (notices[0].text.contains (kept[0].getFullPathName())) << notices[0].text;
+
+        // The next start is sound and says nothing.
+        {
+            auto core = createStandaloneCore();
+            ASSERT_NE (core, nullptr);
+            EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset");
+            EXPECT_TRUE (zt::StartupNotices::takeAll().empty());
+        }
+
+        ASSERT_TRUE (kept[0].deleteFile());
     }
 }
 

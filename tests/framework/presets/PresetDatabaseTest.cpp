@@ -43,9 +43,14 @@ TEST (PresetDatabase, CreateDatabaseWritesTheSchemaAndVersionZero)
     EXPECT_EQ (manager.getNumBanks(), 0);
     EXPECT_EQ (manager.getUserVersion(), 0);
 
-    // A second creation over the existing tables fails on the first CREATE.
+    // A second creation never replaces a file that holds something.
+    manager.close();
+    ASSERT_TRUE (manager.open (true, false));
+    ASSERT_TRUE (manager.insertBank (0, "Kept", {}, false));
     manager.close();
     EXPECT_FALSE (PresetManager::createDatabase (file));
+    ASSERT_TRUE (manager.open (true, false));
+    EXPECT_EQ (manager.getBankName (0), "Kept");
 }
 
 TEST (PresetDatabase, WritableOpenAddsMissingColumnsAndReadOnlyOpenFails)

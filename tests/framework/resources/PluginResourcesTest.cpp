@@ -354,6 +354,8 @@ TEST_F (PluginResourcesTest, ANonEmptyUserDatabaseIsLeftAlone)
     {
         zt::PresetManager manager ("Qor Sorvalen", 0, userFile);
         ASSERT_TRUE (manager.open (true, false));
+        // Its user version says it already holds this version's factory banks.
+        ASSERT_TRUE (manager.writeUserVersion (zt::PresetManager::currentVersionCode));
         ASSERT_TRUE (manager.insertBank (0, "Mine", {}, false));
         ASSERT_TRUE (manager.insertBank (1, "Also mine", {}, false));
     }

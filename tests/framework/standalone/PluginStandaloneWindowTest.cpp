@@ -1,11 +1,15 @@
 #include "framework/core/FailedAudioProcessor.h"
 #include "framework/resources/PlatformFolders.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/util/StartupNotices.h"
+#include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -90,6 +94,11 @@ protected:
         folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
     }
 
+    void TearDown() override
+    {
+        zt::StartupNotices::takeAll();
+    }
+
     juce::File settingsFile() const
     {
         return scratch.getFolder().getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").getChildFile ("standalone.xml");
@@ -113,6 +122,11 @@ protected:
             settings->setValue (key, values[key]);
 
         ASSERT_TRUE (settings->save());
+    }
+
+    juce::Array<juce::File> rejectedCopies() const
+    {
+        return settingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "standalone-rejected-*.xml");
     }
 
     std::unique_ptr<zt::PluginStandaloneWindow> makeWindow (std::function<juce::AudioProcessor*()> factory)
@@ -161,6 +175,10 @@ TEST (PluginStandaloneWindowPlacement, ConstrainsToTheDisplaysUserAreas)
         { "display at negative coordinates", offset, { -1200, 50, 400, 300 }, { -1000, 50, 400, 300 } },
         { "negative size becomes empty", single, { 100, 50, -10, -20 }, { 100, 50, 0, 0 } },
         { "no displays at all", {}, { 100, 50, 400, 300 }, { 0, 0, 400, 300 } },
+        // Hand-edited values near the int limits are brought into range before any sum.
+        { "position near INT_MAX", single, { INT_MAX - 10, INT_MAX - 10, 400, 300 }, { 880, 500, 400, 300 } },
+        { "position at INT_MIN", single, { INT_MIN, INT_MIN, 400, 300 }, { 0, 0, 400, 300 } },
+        { "size near INT_MAX", single, { 100, 50, INT_MAX, INT_MAX }, { 0, 0, 1 << 24, 1 << 24 } },
     };
 
     for (const auto& c : cases)
@@ -221,20 +239,115 @@ TEST_F (PluginStandaloneWindowTest, NextStartRestoresTheStateAndAClampedPosition
     EXPECT_EQ (textOfBase64 (openSettings()->getValue ("filterState")), "saved state");
 }
 
-TEST_F (PluginStandaloneWindowTest, StateThatDoesNotDecodeOrIsEmptyIsIgnored)
+TEST_F (PluginStandaloneWindowTest, AnEmptyStateIsIgnoredAndOneThatDoesNotDecodeIsKeptAndTold)
 {
-    for (const auto* stored : { "not base 64 at all", "0.", "" })
+    struct Case
     {
+        const char* stored;
+        bool rejected;
+    };
+
+    // A byte count beyond what the text holds would size the block to anything.
+    const Case cases[] = {
+        { "", false }, { "0.", false },
+        { "not base 64 at all", true }, { "99999999999999.AAAA", true }, { "-1.AAAA", true }, { "12.", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        settingsFile().getParentDirectory().deleteRecursively();
+        writeSettings ({});
         {
             auto settings = openSettings();
-            settings->setValue ("filterState", stored);
+            settings->setValue ("filterState", c.stored);
             ASSERT_TRUE (settings->save());
         }
 
         StateProcessor* processor = nullptr;
         auto window = makeWindow ([&] { return processor = new StateProcessor(); });
-        EXPECT_EQ (processor->stateLoads, 0) << stored;
+        EXPECT_EQ (processor->stateLoads, 0);
+
+        const auto notices = zt::StartupNotices::takeAll();
+        const auto kept = rejectedCopies();
+        ASSERT_EQ (notices.size(), c.rejected ? 1u : 0u);
+        ASSERT_EQ (kept.size(), c.rejected ? 1 : 0);
+
+        if (c.rejected)
+        {
+            EXPECT_TRUE (notices[0].text.startsWith ("The last session could not be restored: its saved data is damaged.")) << notices[0].text;
+            EXPECT_TRUE (notices[0].text.contains (kept[0].getFullPathName()));
+            EXPECT_EQ (juce::PropertiesFile (kept[0], juce::PropertiesFile::Options()).getValue ("filterState"), c.stored);
+        }
     }
+}
+
+TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileIsKeptToldAndReplacedAtExit)
+{
+    settingsFile().getParentDirectory().createDirectory();
+    const juce::String garbage ("<PROPERTIES><VALUE name=\"windowX\" val=\"12\"");
+    ASSERT_TRUE (settingsFile().replaceWithText (garbage));
+
+    {
+        auto window = makeWindow ([] { return new StateProcessor(); });
+        const auto notices = zt::StartupNotices::takeAll();
+        const auto kept = rejectedCopies();
+        ASSERT_EQ (notices.size(), 1u);
+        ASSERT_EQ (kept.size(), 1);
+        EXPECT_TRUE (notices[0].text.startsWith ("The settings of the last session could not be read")) << notices[0].text;
+        EXPECT_EQ (kept[0].loadFileAsString(), garbage) << "kept as it was";
+    }
+
+    EXPECT_TRUE (openSettings()->containsKey ("windowX")) << "a sound file was written at exit";
+
+    auto window = makeWindow ([] { return new StateProcessor(); });
+    EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "the next start is sound";
+    EXPECT_EQ (rejectedCopies().size(), 1);
+}
+
+TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
+{
+    // Root writes any file; a read-only disk stops root as well.
+    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+
+    if (::geteuid() == 0)
+    {
+        disk = std::make_unique<qs::test::ScopedTmpfs> (settingsFile().getParentDirectory(), 256 * 1024);
+
+        if (! disk->isMounted())
+            GTEST_SKIP() << disk->whyNot();
+    }
+
+    juce::StringPairArray values;
+    values.set ("windowX", "40");
+    values.set ("windowY", "30");
+    values.set ("filterState", base64Of ("kept state"));
+    writeSettings (values);
+    const auto before = settingsFile().loadFileAsString();
+
+    if (disk != nullptr)
+        ASSERT_TRUE (disk->setReadOnly (true));
+    else
+        ASSERT_TRUE (settingsFile().setReadOnly (true));
+
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+    EXPECT_EQ (processor->state, "kept state");
+
+    const auto notices = zt::StartupNotices::takeAll();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (notices[0].text, "The settings file is read-only:\n" + settingsFile().getFullPathName()
+                                    + "\n\nThe window position, the audio setup and the session will not be saved when Qor Sorvalen quits.");
+
+    processor->state = "changed state";
+    window->setTopLeftPosition (200, 100);
+    window.reset();
+    EXPECT_EQ (settingsFile().loadFileAsString(), before);
+
+    if (disk != nullptr)
+        ASSERT_TRUE (disk->setReadOnly (false));
+    else
+        settingsFile().setReadOnly (false);
 }
 
 TEST_F (PluginStandaloneWindowTest, TheDeviceIsClosedBeforeTheStateIsTakenAndTheEditorAfter)
