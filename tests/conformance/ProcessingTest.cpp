@@ -41,20 +41,6 @@ std::vector<int> varyingBlockSizes (unsigned seed)
     return sizes;
 }
 
-void expectRealtimeSafe (const OutputReport& report, const std::string& where)
-{
-    if (AllocationCounter::isAvailable())
-    {
-        EXPECT_EQ (report.allocations, 0) << where << ": heap allocations inside processBlock";
-        // Longer blocks are checked on their own (OversizeBlockAnnouncedInPrepareDoesNotAllocate).
-    }
-
-    if (LockCounter::isAvailable())
-    {
-        EXPECT_EQ (report.locks, 0) << where << ": mutex locks inside processBlock";
-    }
-}
-
 class HostProcessing : public ::testing::Test
 {
 protected:
@@ -223,6 +209,7 @@ TEST_F (HostProcessing, RandomAutomationEvery32SamplesFromTheAudioThread)
 
             expectCleanOutput (host.report, describe (layout, rate) + " with automation from the audio thread");
             expectRealtimeSafe (host.report, describe (layout, rate) + " with automation from the audio thread");
+            EXPECT_GT (host.report.audioThreadAutomationWrites, 0) << "the writes were counted on the audio thread";
         }
     }
 }
