@@ -2,6 +2,7 @@
 
 #include "framework/presets/Base64.h"
 #include "framework/presets/DelimitedText.h"
+#include "framework/util/SafeXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <sqlite3.h>
@@ -1590,7 +1591,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml (const PresetDo
     {
         const auto size = static_cast<int> (juce::jmin (preset.content.getSize(), static_cast<size_t> (std::numeric_limits<int>::max())));
 
-        if (auto state = juce::AudioProcessor::getXmlFromBinary (preset.content.getData(), size))
+        if (auto state = getXmlFromBinarySafely (preset.content.getData(), size))
         {
             element->addChildElement (state.release());
             return element;

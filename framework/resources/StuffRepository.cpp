@@ -1,6 +1,7 @@
 #include "framework/resources/StuffRepository.h"
 
 #include "framework/resources/Rc4Cipher.h"
+#include "framework/util/SafeXml.h"
 
 #include "BoxMainArchive.h"
 
@@ -289,7 +290,7 @@ void StuffRepository::addItem (const juce::String& key, const juce::String& entr
 {
     if (entryName.endsWithIgnoreCase (".xml"))
     {
-        if (auto xml = juce::parseXML (stream.readEntireStreamAsString()))
+        if (auto xml = parseXmlSafely (stream.readEntireStreamAsString()))
             xmlDocuments.insert_or_assign (key, std::move (xml));
     }
     else if (endsWithAnyIgnoringCase (entryName, { ".png", ".jpg", ".jpeg" }))
@@ -379,7 +380,7 @@ void StuffRepository::addRectangles (const juce::String& key, juce::InputStream&
 
 void StuffRepository::addSvg (const juce::String& key, juce::InputStream& stream)
 {
-    auto xml = juce::parseXML (stream.readEntireStreamAsString());
+    auto xml = parseXmlSafely (stream.readEntireStreamAsString());
 
     if (xml == nullptr)
         return;
