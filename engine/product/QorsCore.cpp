@@ -269,6 +269,10 @@ juce::String QorsCore::saveStateToFile (const juce::File& file, bool markAsSaved
             return "An error occurred when writing to " + quotedPath;
     }
 
+    // The stream reports no short write (a full disk, a size limit): the bytes on disk tell.
+    if (temporary.getFile().getSize() != (juce::int64) state.getSize())
+        return "An error occurred when writing to " + quotedPath;
+
     if (! temporary.overwriteTargetFileWithTemporary())
         return quotedPath + " already exists and cannot be replaced";
 
