@@ -8,6 +8,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace zt
 {
@@ -140,9 +141,18 @@ namespace
 
     void forEachContentLine (juce::InputStream& stream, const std::function<void (const juce::String&)>& handle)
     {
-        while (! stream.isExhausted())
+        juce::MemoryBlock bytes;
+        stream.readIntoMemoryBlock (bytes);
+
+        // Malformed text would lead the string functions past its end: the entry is skipped.
+        if (! isValidUtf8Text (bytes.getData(), bytes.getSize()))
+            return;
+
+        juce::MemoryInputStream text (bytes, false);
+
+        while (! text.isExhausted())
         {
-            const auto line = stream.readNextLine().upToFirstOccurrenceOf ("#", false, false).trim();
+            const auto line = text.readNextLine().upToFirstOccurrenceOf ("#", false, false).trim();
 
             if (line.isNotEmpty())
                 handle (line);
@@ -247,6 +257,10 @@ bool StuffRepository::loadArchive (const juce::File& file, const juce::String& e
     for (int index = 0; index < zip.getNumEntries(); ++index)
     {
         const auto& path = zip.getEntry (index)->filename;
+
+        // A name that is no UTF-8 would lead the string functions astray.
+        if (! isValidUtf8Text (path.toRawUTF8(), std::strlen (path.toRawUTF8())))
+            continue;
 
         if (path.endsWithChar ('/') || path.fromLastOccurrenceOf ("/", false, false).startsWithChar ('.'))
             continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zt
 {
@@ -73,8 +74,6 @@ private:
         if (startsWith ("<![CDATA["))
             return depth > 0 && skipPast (9, "]]>");
 
-        if (startsWith ("<?"))
-            return depth > 0 && skipPast (2, "?>");
 
         if (startsWith ("</"))
         {
@@ -282,8 +281,68 @@ private:
 };
 } // namespace
 
+bool isValidUtf8Text (const void* data, size_t numBytes)
+{
+    // The dependency's text functions step over a malformed sequence by what
+    // its first byte claims, past the end of the text, and size an overlong
+    // one by its value but copy all its bytes; an embedded zero would cut the
+    // text short of what was checked. So: strict UTF-8 (RFC 3629), no zero.
+    const auto* bytes = static_cast<const unsigned char*> (data);
+
+    if (numBytes > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = bytes[i];
+
+        if (lead == 0)
+            return false;
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The continuation bytes, and the range of the first one that keeps
+        // the sequence shortest and out of the surrogates.
+        int continuations = 0;
+        unsigned char low = 0x80, high = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)       continuations = 1;
+        else if (lead == 0xe0)                  continuations = 2, low = 0xa0;
+        else if (lead == 0xed)                  continuations = 2, high = 0x9f;
+        else if (lead >= 0xe1 && lead <= 0xef)  continuations = 2;
+        else if (lead == 0xf0)                  continuations = 3, low = 0x90;
+        else if (lead >= 0xf1 && lead <= 0xf3)  continuations = 3;
+        else if (lead == 0xf4)                  continuations = 3, high = 0x8f;
+        else                                    return false;
+
+        if (numBytes - i <= (size_t) continuations)
+            return false;
+
+        for (int k = 1; k <= continuations; ++k)
+        {
+            const auto next = bytes[i + (size_t) k];
+
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
+                return false;
+        }
+
+        i += (size_t) continuations + 1;
+    }
+
+    return true;
+}
+
 bool isPlainXmlWithin (const juce::String& text, int maximumDepth)
 {
+    const auto* raw = text.toRawUTF8();
+
+    if (! isValidUtf8Text (raw, std::strlen (raw)))
+        return false;
+
     return PlainXmlScanner (text, maximumDepth).scanDocument();
 }
 
@@ -338,8 +397,17 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int 
     if (textLength <= 0)
         return nullptr;
 
-    return parseXmlSafely (juce::String::fromUTF8 (static_cast<const char*> (data) + 8,
-                                                   juce::jmin (sizeInBytes - 8, textLength)));
+    // The writer ends the text with a zero byte, which the length leaves out.
+    const auto* text = static_cast<const char*> (data) + 8;
+    auto length = (size_t) juce::jmin (sizeInBytes - 8, textLength);
+
+    if (length > 0 && text[length - 1] == 0)
+        --length;
+
+    if (! isValidUtf8Text (text, length))
+        return nullptr;
+
+    return parseXmlSafely (juce::String::fromUTF8 (text, (int) length));
 }
 
 } // namespace zt

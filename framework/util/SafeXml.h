@@ -16,10 +16,13 @@ constexpr int maximumXmlNesting = 256;
 /** True when the text is a plain XML document nested at most maximumDepth
     levels deep, read the way the XML parser reads it: an optional header,
     comments and processing instructions, one root element whose attribute
-    values are quoted, text, CDATA sections, and only the five predefined
-    entities and numeric character references.
+    values are quoted, text, comments, CDATA sections, and only the five
+    predefined entities and numeric character references. Processing
+    instructions stand only before and after the root: inside an element
+    followed by text, the parser reads them again and again for ever.
 
-    Anything beyond that is refused, since the parser would follow it in
+    Text that is not well-formed UTF-8 is refused (see isValidUtf8Text).
+    Anything beyond the plain form is refused too, since the parser would follow it in
     ways a depth count cannot foresee: a document type declaration (its
     entities expand into elements and into each other, and can name files to
     read), other entities (the parser skips to the next semicolon wherever
@@ -33,6 +36,11 @@ bool isPlainXmlWithin (const juce::String& text, int maximumDepth = maximumXmlNe
     'invalid "<name>" attribute: expected a number from <minimum> to
     <maximum>, got "<text>"'. */
 juce::String checkNumberAttribute (const juce::XmlElement& xml, const juce::String& name, double minimum, double maximum);
+
+/** True when the bytes are well-formed UTF-8 without a zero byte: only such
+    text may become a juce::String that the dependency's text functions walk
+    safely. */
+bool isValidUtf8Text (const void* data, size_t numBytes);
 
 /** juce::parseXML for text from outside: null unless isPlainXmlWithin and the parse succeeds. */
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstring>
+
 namespace
 {
 juce::String nested (int depth)
@@ -21,9 +23,11 @@ TEST (SafeXml, PlainDocumentsPassAndEverythingTheParserCouldMisfollowIsRefused)
         juce::String text;
         bool plain;
     } cases[] {
-        { "header, comments and instructions", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><?pi x?><r a=\"1\" b='2'><!-- <x> --></r>", true },
+        { "header, comments and instructions", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- c --><?pi x?><r a=\"1\" b='2'><!-- <x> --></r><?after?>", true },
         { "text, CDATA and every entity we write",
-          "<r t=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F;\">a &amp; b<![CDATA[<x><x><x>]]><?p <y>?>c</r>", true },
+          "<r t=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F;\">a &amp; b<![CDATA[<x><x><x>]]><!-- <y> -->c</r>", true },
+        { "a processing instruction inside an element", "<r><?p x?>text</r>", false },
+        { "malformed UTF-8", juce::String::fromUTF8 ("<r a=\"\xf0\"/>"), false },
         { "empty elements beside each other", "<r>" + juce::String::repeatedString ("<p n=\"1\"/>", 1000) + "</r>", true },
         { "a slash inside a quoted value", "<r v=\"/>\"><s v='a>b'/></r>", true },
         { "text after the root is not read", "<r/>trailing <<< garbage", true },
@@ -92,6 +96,30 @@ TEST (SafeXml, TheHostBlobFormRoundTripsAndRefusesWhatIsNotPlain)
         out << text;
     }
     EXPECT_EQ (zt::getXmlFromBinarySafely (deep.getData(), (int) deep.getSize()), nullptr);
+}
+
+TEST (SafeXml, OnlyStrictUtf8IsText)
+{
+    const struct
+    {
+        const char* bytes;
+        bool valid;
+    } cases[] {
+        { "plain", true }, { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", true },
+        { "\xc3", false },                 // cut short
+        { "\xe0\x8b\x9a", false },         // overlong
+        { "\xc0\xaf", false },             // overlong slash
+        { "\xed\xa0\x80", false },         // a surrogate
+        { "\xf4\x90\x80\x80", false },     // beyond U+10FFFF
+        { "\x80", false },                 // a lone continuation
+        { "\xf8\x88\x80\x80\x80", false }, // five bytes
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zt::isValidUtf8Text (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
+
+    EXPECT_FALSE (zt::isValidUtf8Text ("a\0b", 3)) << "an embedded zero";
+    EXPECT_TRUE (zt::isValidUtf8Text (nullptr, 0));
 }
 
 TEST (SafeXml, NumberAttributesMustBeFiniteAndWithinTheirRange)
