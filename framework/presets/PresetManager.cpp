@@ -1765,9 +1765,22 @@ PresetManager::PresetDocument PresetManager::parsePresetXml (std::unique_ptr<juc
         if (! Base64::decode (preset->getStringAttribute ("content"), document.content))
             return document;
     }
-    else if (auto* state = preset->getFirstChildElement())
+    else
     {
-        juce::AudioProcessor::copyXmlToBinary (*state, document.content);
+        juce::XmlElement* state = nullptr;
+
+        for (auto* child : preset->getChildIterator())
+            if (state == nullptr && ! child->isTextElement())
+                state = child;
+
+        if (state != nullptr)
+        {
+            // Text beside the state's elements means nothing to a state, and
+            // the binary form's writer cannot write it.
+            juce::XmlElement copy (*state);
+            removeTextElements (copy);
+            juce::AudioProcessor::copyXmlToBinary (copy, document.content);
+        }
     }
 
     document.valid = true;

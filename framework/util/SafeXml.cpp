@@ -133,26 +133,7 @@ private:
     /** Text inside an element, up to the next markup; false at the end of the text. */
     bool scanTextUpToMarkup()
     {
-        for (;;)
-        {
-            const auto c = *cursor;
-
-            if (c == 0)
-                return false;
-
-            if (c == '<')
-                return true;
-
-            if (c == '&')
-            {
-                if (! skipEntity())
-                    return false;
-
-                continue;
-            }
-
-            ++cursor;
-        }
+        return skipCharacterDataUpTo ('<');
     }
 
     bool skipQuoted()
@@ -164,6 +145,16 @@ private:
 
         ++cursor;
 
+        if (! skipCharacterDataUpTo (quote))
+            return false;
+
+        ++cursor;
+        return true;
+    }
+
+    /** Characters and entities up to the terminator, which stays; false at the end of the text. */
+    bool skipCharacterDataUpTo (juce::juce_wchar terminator)
+    {
         for (;;)
         {
             const auto c = *cursor;
@@ -171,11 +162,8 @@ private:
             if (c == 0)
                 return false;
 
-            if (c == quote)
-            {
-                ++cursor;
+            if (c == terminator)
                 return true;
-            }
 
             if (c == '&')
             {
@@ -363,6 +351,21 @@ juce::String checkNumberAttribute (const juce::XmlElement& xml, const juce::Stri
 
     return "invalid \"" + name + "\" attribute: expected a number from " + limit (minimum) + " to " + limit (maximum)
          + ", got \"" + xml.getStringAttribute (name) + "\"";
+}
+
+void removeTextElements (juce::XmlElement& element)
+{
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+
+        if (child->isTextElement())
+            element.removeChildElement (child, true);
+        else
+            removeTextElements (*child);
+
+        child = next;
+    }
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text)

@@ -42,6 +42,11 @@ juce::String checkNumberAttribute (const juce::XmlElement& xml, const juce::Stri
     safely. */
 bool isValidUtf8Text (const void* data, size_t numBytes);
 
+/** Removes every text element below the element. Our documents hold no
+    text, and the dependency's single-line writer (its binary form among
+    them) crashes on an element that follows text. */
+void removeTextElements (juce::XmlElement& element);
+
 /** juce::parseXML for text from outside: null unless isPlainXmlWithin and the parse succeeds. */
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text);
 

@@ -185,6 +185,11 @@ TEST (Setup, ARejectedDocumentChangesNothing)
         return nullptr;
     };
 
+    const auto noteAttribute = [] (const char* name, const char* value)
+    {
+        return [name, value] (juce::XmlElement& d) { d.getChildByName ("scribbles")->getChildElement (0)->setAttribute (name, value); };
+    };
+
     const Rejection rejections[] =
     {
         { "wrong tag", [] (juce::XmlElement& d) { d.setTagName ("state"); },
@@ -213,16 +218,16 @@ TEST (Setup, ARejectedDocumentChangesNothing)
         { "a tempo of 0", [] (juce::XmlElement& d) { d.setAttribute ("setup_bpm", "0"); },
           "invalid \"setup_bpm\" attribute: expected a number from 1 to 1000, got \"0\"" },
         { "an infinite note height",
-          [] (juce::XmlElement& d) { d.getChildByName ("scribbles")->getChildElement (0)->setAttribute ("height", "inf"); },
+          noteAttribute ("height", "inf"),
           "Scribble 1: invalid \"height\" attribute: expected a number from 0 to 16777216, got \"inf\"" },
         { "a negative note height",
-          [] (juce::XmlElement& d) { d.getChildByName ("scribbles")->getChildElement (0)->setAttribute ("height", "-2"); },
+          noteAttribute ("height", "-2"),
           "Scribble 1: invalid \"height\" attribute: expected a number from 0 to 16777216, got \"-2\"" },
         { "a note centre that would wrap",
-          [] (juce::XmlElement& d) { d.getChildByName ("scribbles")->getChildElement (0)->setAttribute ("x", "99999999999"); },
+          noteAttribute ("x", "99999999999"),
           "Scribble 1: invalid \"x\" attribute: expected a number from -16777216 to 16777216, got \"99999999999\"" },
         { "a note centre far above",
-          [] (juce::XmlElement& d) { d.getChildByName ("scribbles")->getChildElement (0)->setAttribute ("y", "-1e30"); },
+          noteAttribute ("y", "-1e30"),
           "Scribble 1: invalid \"y\" attribute: expected a number from -16777216 to 16777216, got \"-1e30\"" },
     };
 
