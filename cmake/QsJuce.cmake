@@ -46,6 +46,12 @@ target_link_libraries(qs_juce
     PUBLIC juce::pkgconfig_JUCE_CURL_LINUX_DEPS juce::pkgconfig_JUCE_IMG_LINUX_DEPS
            Threads::Threads ${CMAKE_DL_LIBS})
 target_compile_definitions(qs_juce PUBLIC ${QS_JUCE_DEFINITIONS})
+# JUCE's own code hands null pointers with zero lengths to memcpy and the
+# like, and its number reader lets a huge exponent overflow an int: findings
+# in the dependency, not in ours.
+if(QS_SANITIZE STREQUAL "fuzzer" OR QS_SANITIZE STREQUAL "address")
+    target_compile_options(qs_juce PRIVATE -fno-sanitize=nonnull-attribute,signed-integer-overflow)
+endif()
 # SYSTEM: JUCE's own headers are not held to our warning flags (GCC 12 also
 # gives false -Wdangling-pointer reports inside juce_ListenerList.h).
 target_include_directories(qs_juce SYSTEM INTERFACE "${JUCE_MODULES_DIR}")

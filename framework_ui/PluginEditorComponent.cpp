@@ -5,6 +5,19 @@
 
 namespace zt
 {
+namespace
+{
+bool installEditorShell()
+{
+    PluginCore::setEditorShellFactory ([] (PluginCore& core) -> juce::AudioProcessorEditor*
+    {
+        return new PluginEditorComponent (&core);
+    });
+    return true;
+}
+} // namespace
+
+const bool PluginEditorComponent::installedAsEditorShell = installEditorShell();
 
 PluginEditorComponent::PluginEditorComponent (PluginCore* core)
     : juce::AudioProcessorEditor (core->getProcessorForHost())

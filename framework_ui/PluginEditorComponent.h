@@ -25,6 +25,10 @@ public:
     explicit PluginEditorComponent (PluginCore* core);
     ~PluginEditorComponent() override;
 
+    /** Set (to true) once this shell is every core's editor; the product's
+        programs name it, so the shell is in even where no code refers to it. */
+    static const bool installedAsEditorShell;
+
     juce::Component* getContent() const noexcept { return content.get(); }
 
     void paint (juce::Graphics& g) override;

@@ -75,7 +75,7 @@ int main (int argc, char* argv[])
 
     for (int i = 1; i < argc; ++i)
     {
-        const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
+        const juce::String argument { juce::CharPointer_UTF8 (argv[i]) };
         const bool hasValue = i + 1 < argc;
 
         if (argument == "--key" && hasValue)

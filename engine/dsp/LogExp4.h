@@ -96,9 +96,16 @@ inline Float4 logLanes (Float4 x) noexcept
     const __m128 z = _mm_castsi128_ps (_mm_sub_epi32 (ix, _mm_and_si128 (tmp, _mm_set1_epi32 (static_cast<int> (0xff800000u)))));
     const __m128i offsets = _mm_and_si128 (_mm_srli_epi32 (tmp, 12), _mm_set1_epi32 (127 << 4));
 
+    // The shuffle's lane must be an immediate for every compiler.
     const auto offsetOf = [offsets] (int lane)
     {
-        return static_cast<unsigned> (_mm_cvtsi128_si32 (lane == 0 ? offsets : _mm_shuffle_epi32 (offsets, lane * 0x55)));
+        switch (lane)
+        {
+            case 1:  return static_cast<unsigned> (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (offsets, 0x55)));
+            case 2:  return static_cast<unsigned> (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (offsets, 0xaa)));
+            case 3:  return static_cast<unsigned> (_mm_cvtsi128_si32 (_mm_shuffle_epi32 (offsets, 0xff)));
+            default: return static_cast<unsigned> (_mm_cvtsi128_si32 (offsets));
+        }
     };
 
     Float4 result;

@@ -33,9 +33,10 @@ void TPublicEffect::reset()
 
 void TPublicEffect::prepare (int newNumInputs, int newNumOutputs, float sampleRate)
 {
-    numInputs = std::min (newNumInputs, maxMainInputs);
-    numOutputs = std::min (newNumOutputs, maxOutputs);
-    effect->prepare (numInputs, numOutputs, sampleRate);
+    numInputs = std::clamp (newNumInputs, 0, maxMainInputs);
+    numOutputs = std::clamp (newNumOutputs, 0, maxOutputs);
+    numEffectInputs = numInputs == 1 && numOutputs >= 2 ? 2 : numInputs;
+    effect->prepare (numEffectInputs, numOutputs, sampleRate);
 }
 
 float TPublicEffect::setParameter (int index, bool dontApply, float value)
@@ -66,13 +67,14 @@ int TPublicEffect::gatherInputs (float** inputs, const float** channels) const n
     int n = 0;
     channels[n++] = inputs[0];
 
-    if (numInputs > 1)
-        channels[n++] = inputs[1];
+    // A mirrored mono input feeds the second main input as well.
+    if (numEffectInputs > 1)
+        channels[n++] = numInputs > 1 ? inputs[1] : inputs[0];
 
     const int sides = std::clamp (numSideInputs.load (std::memory_order_relaxed), 0, maxSideInputs);
 
     for (int s = 0; s < sides; ++s, ++n)
-        channels[n] = inputs[n];
+        channels[n] = inputs[numInputs + s];
 
     return n;
 }
@@ -81,7 +83,7 @@ void TPublicEffect::loadBlock (int channel, const float* source) noexcept
 {
     float* block = blocks[static_cast<size_t> (inputBlockBase + channel)].data();
 
-    if (channel < std::min (numInputs, maxMainInputs))
+    if (channel < numEffectInputs)
         addBlocks (block, source, getAntiDenormalNoise().data());
     else
         copyBlock (block, source);

@@ -10,6 +10,10 @@
     input queues with blockSize samples of delay until the next reset. Main
     inputs get the anti-denormal noise block added.
 
+    A mono input that feeds two or more outputs reaches the effect on both
+    of its main inputs: an effect makes its second output from its second
+    input, and a block nobody fills would replay whatever it last held.
+
     All storage is allocated at construction; process neither allocates nor
     locks. Channel counts beyond the fixed storage are clamped in prepare, and
     host blocks longer than the queues are processed in consecutive pieces.
@@ -35,7 +39,8 @@ public:
     */
     void reset();
 
-    /** numInputs is clamped to 0..2 and numOutputs to 0..8. */
+    /** numInputs is clamped to 0..2 and numOutputs to 0..8; the effect is
+        prepared for two inputs when one feeds two or more outputs. */
     void prepare (int numInputs, int numOutputs, float sampleRate);
 
     float setParameter (int index, bool dontApply, float value);
@@ -56,6 +61,8 @@ public:
     TEffect* getEffect() const noexcept { return effect.get(); }
 
     int getNumInputs() const noexcept { return numInputs; }
+    /** The main inputs the effect is prepared for: the host's, or two for a mirrored mono input. */
+    int getNumEffectInputs() const noexcept { return numEffectInputs; }
     int getNumOutputs() const noexcept { return numOutputs; }
     int getInputFill() const noexcept { return inputFill; }
     int getOutputPending() const noexcept { return outputPending; }
@@ -74,6 +81,7 @@ private:
 
     std::unique_ptr<TEffect> effect;
     int numInputs = 2;
+    int numEffectInputs = 2;
     int numOutputs = 2;
     int inputFill = blockSize;
     int outputPending = 0;

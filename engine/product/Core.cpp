@@ -1,7 +1,6 @@
 #include "engine/product/Core.h"
 
 #include "engine/product/QorsCoreAutomation.h"
-#include "framework_ui/PluginEditorComponent.h"
 
 namespace
 {
@@ -34,6 +33,12 @@ Core::Core()
 
     for (const auto& id : getHostParameterIds())
         registerAutomation (new Automation (*this, zt::ParameterAddress (0, id)));
+
+    // The initial state loaded before the automations existed: they start at
+    // the catalog's defaults, and a host write equal to a default would be
+    // dropped as unchanged while the setup holds another value.
+    for (auto* automation : getAutomations())
+        automation->updateFromEngine ({}, true);
 }
 
 Core::~Core() = default;
@@ -52,11 +57,6 @@ std::unique_ptr<juce::Component> Core::createEditorContent()
 {
     // The framework's placeholder until the product editor takes its place.
     return QorsCore::createEditorContent();
-}
-
-juce::AudioProcessorEditor* Core::createEditor()
-{
-    return new zt::PluginEditorComponent (this);
 }
 
 //==============================================================================
@@ -83,18 +83,21 @@ juce::int32 Core::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& m
                                                   bool idForAudioSuite) const
 {
     if (isLegacyAaxBuild())
-    {
-        const auto inputs = mainInputLayout.size();
-        const auto outputs = mainOutputLayout.size();
-
-        if (inputs == 1 && outputs == 1)
-            return idForAudioSuite ? fourCharacterCode ('j', 'y', 'a', 'a') : fourCharacterCode ('j', 'c', 'a', 'a');
-
-        if (inputs == 2 && outputs == 2)
-            return idForAudioSuite ? fourCharacterCode ('j', 'y', 'a', 'b') : fourCharacterCode ('j', 'c', 'a', 'b');
-    }
+        if (const auto legacy = getLegacyAaxPluginId (mainInputLayout.size(), mainOutputLayout.size(), idForAudioSuite); legacy != 0)
+            return legacy;
 
     return QorsCore::getAAXPluginIDForMainBusConfig (mainInputLayout, mainOutputLayout, idForAudioSuite);
+}
+
+juce::int32 Core::getLegacyAaxPluginId (int numInputs, int numOutputs, bool idForAudioSuite)
+{
+    if (numInputs == 1 && numOutputs == 1)
+        return idForAudioSuite ? fourCharacterCode ('j', 'y', 'a', 'a') : fourCharacterCode ('j', 'c', 'a', 'a');
+
+    if (numInputs == 2 && numOutputs == 2)
+        return idForAudioSuite ? fourCharacterCode ('j', 'y', 'a', 'b') : fourCharacterCode ('j', 'c', 'a', 'b');
+
+    return 0;
 }
 
 //==============================================================================

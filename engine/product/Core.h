@@ -21,7 +21,6 @@ public:
     juce::String getBuildHash() const override;
 
     std::unique_ptr<juce::Component> createEditorContent() override;
-    juce::AudioProcessorEditor* createEditor() override;
 
     const juce::String getName() const override;
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
@@ -31,6 +30,11 @@ public:
     /** True when the running bundle is an "aaxplugin" whose name contains "legacy"; never for the application. */
     static bool isLegacyAaxBuild();
     static bool isLegacyAaxBundle (const juce::File& bundle);
+
+    /** The identifier a legacy build gives a main bus layout: 'jcaa' and 'jcab'
+        for mono and stereo ('jyaa' and 'jyab' for the offline variant); 0 for
+        any other layout, which keeps the usual identifier. */
+    static juce::int32 getLegacyAaxPluginId (int numInputs, int numOutputs, bool idForAudioSuite);
 
 private:
     static Settings createSettings();

@@ -1,5 +1,7 @@
 #include "engine/product/QorsSetup.h"
 
+#include "framework/util/SafeXml.h"
+
 //==============================================================================
 std::unique_ptr<juce::XmlElement> QorsSetup::Scribble::createXml() const
 {
@@ -82,8 +84,36 @@ std::unique_ptr<juce::XmlElement> QorsSetup::createXml()
     return xml;
 }
 
+juce::String QorsSetup::checkScribblesXml (const juce::XmlElement& xml)
+{
+    const auto* notesXml = xml.getChildByName ("scribbles");
+
+    if (notesXml == nullptr)
+        return {};
+
+    constexpr auto extent = (double) maxScribbleExtent;
+
+    for (auto* noteXml : notesXml->getChildWithTagNameIterator ("scribble"))
+    {
+        for (const auto& [name, minimum] : { std::pair { "x", -extent }, { "y", -extent }, { "height", 0.0 } })
+        {
+            const auto error = zt::checkNumberAttribute (*noteXml, name, minimum, extent);
+
+            if (error.isNotEmpty())
+                return "Scribble " + noteXml->getStringAttribute ("id") + ": " + error;
+        }
+    }
+
+    return {};
+}
+
 juce::String QorsSetup::loadFromXml (const juce::XmlElement& xml, int)
 {
+    // Notes come from outside documents: a centre that would wrap or a height
+    // that is no number refuses the whole document.
+    if (const auto error = checkScribblesXml (xml); error.isNotEmpty())
+        return error;
+
     scribbles.clear();
 
     if (auto* notesXml = xml.getChildByName ("scribbles"))

@@ -64,6 +64,15 @@ public:
     /** The largest id a note may have, so that the next id never overflows. */
     static constexpr int maxScribbleId = INT_MAX - 1;
 
+    /** How far from the origin a note's centre and how tall a note may be, in
+        editor units: far beyond any editor, and small enough that the
+        editor's sums and float conversions of them stay exact. */
+    static constexpr int maxScribbleExtent = 1 << 24;
+
+    /** Empty when every note of the "setup" element has a centre and a height
+        within the limits, else the message for the first that has not. */
+    static juce::String checkScribblesXml (const juce::XmlElement& xml);
+
     QorsSetup (std::unique_ptr<TPublicEffect> dsp, std::unique_ptr<zt::Effect> effect);
     ~QorsSetup() override;
 
@@ -72,6 +81,7 @@ public:
 
     // zt::PluginSetup
     std::unique_ptr<juce::XmlElement> createXml() override;
+    /** Replaces the notes with the element's; refuses (and changes nothing) when checkScribblesXml does. */
     juce::String loadFromXml (const juce::XmlElement& xml, int stateMode) override;
     zt::PluginSetup::Engine* getEngine() override;
 

@@ -5,6 +5,7 @@
 #include "framework/core/PluginFactories.h"
 #include "framework/params/Effect.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/util/SafeXml.h"
 
 namespace
 {
@@ -103,6 +104,13 @@ juce::String Setup::loadFromXml (const juce::XmlElement& xml, int stateMode)
 
     if (effectXml->getStringAttribute ("id") != setupEffect->getClassId())
         return "This is not a preset for " + setupEffect->getName();
+
+    // Numbers from outside are refused before anything changes.
+    if (const auto error = zt::checkNumberAttribute (xml, "setup_bpm", minimumBpm, maximumBpm); error.isNotEmpty())
+        return error;
+
+    if (const auto error = checkScribblesXml (xml); error.isNotEmpty())
+        return error;
 
     // The effect checks its whole element before it sets a value, so a
     // failure here has changed nothing yet.

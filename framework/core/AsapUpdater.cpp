@@ -1,5 +1,7 @@
 #include "framework/core/AsapUpdater.h"
 
+#include "framework/util/MessageThread.h"
+
 namespace zt
 {
 AsapUpdater::AsapUpdater (juce::AudioProcessor* processorToWatch) noexcept
@@ -9,9 +11,8 @@ AsapUpdater::AsapUpdater (juce::AudioProcessor* processorToWatch) noexcept
 
 bool AsapUpdater::wouldPost() const noexcept
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    // The audio thread asks too: no lock may be taken here.
+    if (! isOffTheMessageThread())
         return false;
 
     return processor == nullptr || ! processor->isNonRealtime();

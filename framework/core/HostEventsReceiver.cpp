@@ -27,10 +27,12 @@ void HostEventsReceiver::HostSetStateInformation::deliver (Delegate& target)
 }
 
 HostEventsReceiver::HostEventsReceiver()
-    : queue ((size_t) queueCapacity, nullptr),
+    : queue (std::make_unique<QueueCell[]> (queueCapacity)),
       midiSlots (std::make_unique<HostMidiMessages[]> ((size_t) numMidiSlots)),
       stateSlots (std::make_unique<HostSetStateInformation[]> ((size_t) numStateSlots))
 {
+    for (size_t i = 0; i < queueCapacity; ++i)
+        queue[i].sequence.store (i, std::memory_order_relaxed);
 }
 
 HostEventsReceiver::~HostEventsReceiver()
@@ -75,12 +77,7 @@ void HostEventsReceiver::postEvent (HostEvent& event)
     if (delegate != nullptr)
         event.posted (*delegate);
 
-    {
-        const juce::ScopedLock sl (lock);
-        jassert (queueSize < queueCapacity);
-        queue[(size_t) ((queueStart + queueSize) % queueCapacity)] = &event;
-        ++queueSize;
-    }
+    appendToQueue (event);
 
     if (wouldPost())
         deliveryNotifier.notify();
@@ -119,18 +116,67 @@ bool HostEventsReceiver::postStateInformation (const void* data, int sizeInBytes
     return true;
 }
 
-HostEventsReceiver::HostEvent* HostEventsReceiver::takeOldestEvent()
+void HostEventsReceiver::appendToQueue (HostEvent& event) noexcept
 {
-    const juce::ScopedLock sl (lock);
+    auto position = queueTail.load (std::memory_order_relaxed);
 
-    if (queueSize == 0)
-        return nullptr;
+    for (;;)
+    {
+        auto& cell = queue[position & (queueCapacity - 1)];
+        const auto sequence = cell.sequence.load (std::memory_order_acquire);
 
-    auto* event = queue[(size_t) queueStart];
-    queue[(size_t) queueStart] = nullptr;
-    queueStart = (queueStart + 1) % queueCapacity;
-    --queueSize;
-    return event;
+        if (sequence == position)
+        {
+            if (queueTail.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
+            {
+                cell.event = &event;
+                cell.sequence.store (position + 1, std::memory_order_release);
+                return;
+            }
+        }
+        else if (sequence < position)
+        {
+            // Full: cannot happen, every slot fits at once.
+            jassertfalse;
+            return;
+        }
+        else
+        {
+            position = queueTail.load (std::memory_order_relaxed);
+        }
+    }
+}
+
+HostEventsReceiver::HostEvent* HostEventsReceiver::takeOldestEvent() noexcept
+{
+    auto position = queueHead.load (std::memory_order_relaxed);
+
+    for (;;)
+    {
+        auto& cell = queue[position & (queueCapacity - 1)];
+        const auto sequence = cell.sequence.load (std::memory_order_acquire);
+
+        if (sequence == position + 1)
+        {
+            if (queueHead.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
+            {
+                auto* event = cell.event;
+                cell.event = nullptr;
+                cell.sequence.store (position + queueCapacity, std::memory_order_release);
+                return event;
+            }
+        }
+        else if (sequence <= position)
+        {
+            // Empty, or the oldest position is claimed and still being filled:
+            // its poster notifies once it is in.
+            return nullptr;
+        }
+        else
+        {
+            position = queueHead.load (std::memory_order_relaxed);
+        }
+    }
 }
 
 void HostEventsReceiver::deliverPendingEvents()
@@ -150,9 +196,10 @@ void HostEventsReceiver::handleAsapUpdate()
     deliverPendingEvents();
 }
 
-int HostEventsReceiver::getNumQueuedEvents() const
+int HostEventsReceiver::getNumQueuedEvents() const noexcept
 {
-    const juce::ScopedLock sl (lock);
-    return queueSize;
+    const auto head = queueHead.load();
+    const auto tail = queueTail.load();
+    return tail > head ? (int) (tail - head) : 0;
 }
 } // namespace zt

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 namespace zt
 {
@@ -21,9 +20,13 @@ namespace zt
     it can be handed to the audio thread, so the host's buffer that comes back
     in exchange never needs to grow for an ordinary block.
 
-    Off the message thread, queued events are announced through the real-time
-    safe notifier (atomic flags only), not by posting a message, which would
-    lock and write to the message queue on the audio thread.
+    The queue itself takes no lock either: posting threads claim a cell of a
+    bounded ring with an atomic counter (a sequence number per cell tells
+    whether it is free or filled), so the audio thread never waits for the
+    message thread. The ring has room for every slot at once, so it is never
+    full. Off the message thread, queued events are announced through the
+    real-time safe notifier (atomic flags only), not by posting a message,
+    which would lock and write to the message queue on the audio thread.
 */
 class HostEventsReceiver : public AsapUpdater
 {
@@ -105,7 +108,8 @@ public:
     void deliverPendingEvents();
     void handleAsapUpdate() override;
 
-    int getNumQueuedEvents() const;
+    /** Events posted and not yet taken for delivery. */
+    int getNumQueuedEvents() const noexcept;
 
 private:
     class DeliveryNotifier : public RealtimeSafeNotifier
@@ -121,14 +125,25 @@ private:
     template <typename SlotType>
     static SlotType* claim (SlotType* slots, int numSlots, std::atomic<int>& lastClaimed) noexcept;
 
-    HostEvent* takeOldestEvent();
+    /** One cell of the queue's ring: its sequence number says whether the
+        position it stands for is free (equal) or filled (one more). */
+    struct QueueCell
+    {
+        std::atomic<size_t> sequence { 0 };
+        HostEvent* event = nullptr;
+    };
 
-    static constexpr int queueCapacity = numMidiSlots + numStateSlots;
+    void appendToQueue (HostEvent& event) noexcept;
+    HostEvent* takeOldestEvent() noexcept;
+
+    // A power of two with room for every slot at once.
+    static constexpr size_t queueCapacity = 4096;
+    static_assert (queueCapacity >= (size_t) (numMidiSlots + numStateSlots));
+    static_assert ((queueCapacity & (queueCapacity - 1)) == 0);
 
     Delegate* delegate = nullptr;
-    juce::CriticalSection lock;
-    std::vector<HostEvent*> queue; // a ring of queueCapacity entries: every slot fits at once
-    int queueStart = 0, queueSize = 0;
+    std::unique_ptr<QueueCell[]> queue;
+    std::atomic<size_t> queueHead { 0 }, queueTail { 0 }; // next position to take, next to fill
     std::unique_ptr<HostMidiMessages[]> midiSlots;
     std::atomic<int> lastMidiSlot { -1 };  // atomic: several threads may claim at once
     std::unique_ptr<HostSetStateInformation[]> stateSlots;

@@ -1,6 +1,7 @@
 #include "framework/core/PluginAutomation.h"
 
 #include "framework/core/PluginCore.h"
+#include "framework/util/MessageThread.h"
 #include "framework/util/RealtimeSafeNotifier.h"
 
 #include <cmath>
@@ -111,9 +112,8 @@ void PluginAutomation::setValue (float newValue)
     if (! justEnded && ! changed && skipUnchanged)
         return;
 
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (deferOffMessageThread && messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+    // Hosts write from their audio thread too: no lock may be taken on the way.
+    if (deferOffMessageThread && isOffTheMessageThread())
     {
         if (changed)
             asyncCaller->changed.store (true);

@@ -8,6 +8,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/util/RealtimeSafeNotifier.h"
+#include "framework/util/SafeXml.h"
 
 #include <cstring>
 
@@ -29,7 +30,10 @@ LiveCoreRegistry& getRegistry()
     return registry;
 }
 
-/** Stands in for the editor shell: hosts the core's content at the content's size. */
+std::atomic<PluginCore::EditorShellFactory> editorShellFactory { nullptr };
+
+/** Stands in for the editor shell where the editor framework is not linked:
+    hosts the core's content at the content's size. */
 class PlaceholderEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -321,8 +325,16 @@ const juce::String PluginCore::getProgramName (int)
     return {};
 }
 
+void PluginCore::setEditorShellFactory (EditorShellFactory factory) noexcept
+{
+    editorShellFactory.store (factory);
+}
+
 juce::AudioProcessorEditor* PluginCore::createEditor()
 {
+    if (auto* factory = editorShellFactory.load())
+        return factory (*this);
+
     return new PlaceholderEditor (*this, createEditorContent());
 }
 
@@ -784,7 +796,7 @@ juce::String PluginCore::loadStateFromBinary (const void* data, size_t sizeInByt
     std::unique_ptr<juce::XmlElement> document;
 
     if (sizeInBytes <= (size_t) std::numeric_limits<int>::max())
-        document = getXmlFromBinary (data, (int) sizeInBytes);
+        document = getXmlFromBinarySafely (data, (int) sizeInBytes);
 
     if (document == nullptr)
         return "The state data is damaged or not a state of this product";
@@ -891,6 +903,12 @@ juce::String PluginCore::loadStateXml (const juce::XmlElement& document, int sta
 
     if (setup == nullptr)
         return "There is no setup to load the state into";
+
+    // The core's own tempo comes from outside documents too: a bad one refuses the whole load.
+    if (stateMode == hostStateMode || stateMode == undoStateMode)
+        if (const auto error = checkNumberAttribute (document, "core_bpm", PluginSetup::minimumBpm, PluginSetup::maximumBpm);
+            error.isNotEmpty())
+            return error;
 
     if (stateLoadingDepth++ == 0)
         callListeners ([this] (Listener& l) { l.stateLoadingChanged (this, false); });

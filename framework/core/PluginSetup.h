@@ -42,6 +42,10 @@ public:
     static constexpr int valueChangedMask = 0xff;
     static constexpr int countsForDirtyFlag = 0x100;
 
+    /** The tempos a document may carry; outside them it is refused. */
+    static constexpr double minimumBpm = 1.0;
+    static constexpr double maximumBpm = 1000.0;
+
     PluginSetup() = default;
     virtual ~PluginSetup() = default;
 

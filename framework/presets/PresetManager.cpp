@@ -3,6 +3,7 @@
 #include "framework/presets/Base64.h"
 #include "framework/presets/DelimitedText.h"
 #include "framework/util/FileReplacement.h"
+#include "framework/util/SafeXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <sqlite3.h>
@@ -1686,7 +1687,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml (const PresetDo
     {
         const auto size = static_cast<int> (juce::jmin (preset.content.getSize(), static_cast<size_t> (std::numeric_limits<int>::max())));
 
-        if (auto state = juce::AudioProcessor::getXmlFromBinary (preset.content.getData(), size))
+        if (auto state = getXmlFromBinarySafely (preset.content.getData(), size))
         {
             element->addChildElement (state.release());
             return element;
@@ -1860,9 +1861,22 @@ PresetManager::PresetDocument PresetManager::parsePresetXml (std::unique_ptr<juc
         if (! Base64::decode (preset->getStringAttribute ("content"), document.content))
             return document;
     }
-    else if (auto* state = preset->getFirstChildElement())
+    else
     {
-        juce::AudioProcessor::copyXmlToBinary (*state, document.content);
+        juce::XmlElement* state = nullptr;
+
+        for (auto* child : preset->getChildIterator())
+            if (state == nullptr && ! child->isTextElement())
+                state = child;
+
+        if (state != nullptr)
+        {
+            // Text beside the state's elements means nothing to a state, and
+            // the binary form's writer cannot write it.
+            juce::XmlElement copy (*state);
+            removeTextElements (copy);
+            juce::AudioProcessor::copyXmlToBinary (copy, document.content);
+        }
     }
 
     document.valid = true;

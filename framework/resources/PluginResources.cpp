@@ -7,6 +7,7 @@
 #include "framework/resources/StuffRepository.h"
 #include "framework/util/FileReplacement.h"
 #include "framework/util/Folders.h"
+#include "framework/util/SafeXml.h"
 #include "framework/util/VersionCompare.h"
 
 namespace zt
@@ -179,7 +180,7 @@ void PluginResources::moveLegacyUserFolder() const
 bool PluginResources::checkInstallationInfo() const
 {
     const auto infoFile = getSystemFolder().getChildFile ("installation-info.xml");
-    const auto info = infoFile.existsAsFile() ? juce::parseXML (infoFile) : nullptr;
+    const auto info = parseXmlFileSafely (infoFile);
 
     if (info == nullptr)
     {

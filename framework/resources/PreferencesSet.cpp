@@ -1,6 +1,7 @@
 #include "framework/resources/PreferencesSet.h"
 
 #include "framework/util/FileReplacement.h"
+#include "framework/util/SafeXml.h"
 
 namespace zt
 {
@@ -199,6 +200,13 @@ void PreferencesSet::setStorageFile (const juce::File& file)
 
     if (file == juce::File())
         return;
+
+    // The properties file parses what it finds with a parser that recurses
+    // once per level and follows document type declarations: a file that is
+    // not plain XML is set aside as damaged before it can be read.
+    if (file.existsAsFile() && ! isPlainXmlWithin (file.loadFileAsString()))
+        if (! file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged")))
+            return;
 
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;

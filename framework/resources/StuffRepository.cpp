@@ -1,12 +1,14 @@
 #include "framework/resources/StuffRepository.h"
 
 #include "framework/resources/Rc4Cipher.h"
+#include "framework/util/SafeXml.h"
 
 #include "BoxMainArchive.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace zt
 {
@@ -139,9 +141,18 @@ namespace
 
     void forEachContentLine (juce::InputStream& stream, const std::function<void (const juce::String&)>& handle)
     {
-        while (! stream.isExhausted())
+        juce::MemoryBlock bytes;
+        stream.readIntoMemoryBlock (bytes);
+
+        // Malformed text would lead the string functions past its end: the entry is skipped.
+        if (! isValidUtf8Text (bytes.getData(), bytes.getSize()))
+            return;
+
+        juce::MemoryInputStream text (bytes, false);
+
+        while (! text.isExhausted())
         {
-            const auto line = stream.readNextLine().upToFirstOccurrenceOf ("#", false, false).trim();
+            const auto line = text.readNextLine().upToFirstOccurrenceOf ("#", false, false).trim();
 
             if (line.isNotEmpty())
                 handle (line);
@@ -247,6 +258,10 @@ bool StuffRepository::loadArchive (const juce::File& file, const juce::String& e
     {
         const auto& path = zip.getEntry (index)->filename;
 
+        // A name that is no UTF-8 would lead the string functions astray.
+        if (! isValidUtf8Text (path.toRawUTF8(), std::strlen (path.toRawUTF8())))
+            continue;
+
         if (path.endsWithChar ('/') || path.fromLastOccurrenceOf ("/", false, false).startsWithChar ('.'))
             continue;
 
@@ -289,7 +304,7 @@ void StuffRepository::addItem (const juce::String& key, const juce::String& entr
 {
     if (entryName.endsWithIgnoreCase (".xml"))
     {
-        if (auto xml = juce::parseXML (stream.readEntireStreamAsString()))
+        if (auto xml = parseXmlSafely (stream.readEntireStreamAsString()))
             xmlDocuments.insert_or_assign (key, std::move (xml));
     }
     else if (endsWithAnyIgnoringCase (entryName, { ".png", ".jpg", ".jpeg" }))
@@ -379,7 +394,7 @@ void StuffRepository::addRectangles (const juce::String& key, juce::InputStream&
 
 void StuffRepository::addSvg (const juce::String& key, juce::InputStream& stream)
 {
-    auto xml = juce::parseXML (stream.readEntireStreamAsString());
+    auto xml = parseXmlSafely (stream.readEntireStreamAsString());
 
     if (xml == nullptr)
         return;

@@ -1,8 +1,7 @@
 #include "framework/util/RealtimeSafeNotifier.h"
 
 #include "framework/util/DispatcherThread.h"
-
-#include <juce_events/juce_events.h>
+#include "framework/util/MessageThread.h"
 
 namespace zt
 {
@@ -25,12 +24,7 @@ void RealtimeSafeNotifier::handleNotification()
 
 void RealtimeSafeNotifier::notify() noexcept
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    // MessageManager::isThisTheMessageThread() takes a mutex; the thread id it
-    // compares against is read here directly, which is all the audio thread may do.
-    if (messageManager == nullptr
-        || messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId())
+    if (! isOffTheMessageThread())
     {
         pending.exchange (false);
         handleNotification();

@@ -51,19 +51,6 @@ private:
     std::thread thread;
 };
 
-void expectRealtimeSafe (const OutputReport& report)
-{
-    if (AllocationCounter::isAvailable())
-    {
-        EXPECT_EQ (report.allocations, 0) << "heap allocations inside processBlock";
-    }
-
-    if (LockCounter::isAvailable())
-    {
-        EXPECT_EQ (report.locks, 0) << "mutex locks inside processBlock";
-    }
-}
-
 /** Runs the step on the message thread, with the message loop in between, for about the given time. */
 template <typename Step>
 void keepDoingFor (int milliseconds, Step&& step)
@@ -127,7 +114,7 @@ TEST_F (Concurrency, ParameterWritesAndStateLoadsOnTheMessageThreadWhileAnotherT
 
     EXPECT_GT (step, 0);
     expectCleanOutput (host.report, "parameters and states changing while playing");
-    expectRealtimeSafe (host.report);
+    expectRealtimeSafe (host.report, "while playing");
 }
 
 TEST_F (Concurrency, OpenEditorChangesNothingInTheOutput)
@@ -181,7 +168,7 @@ TEST_F (Concurrency, OpenEditorChangesNothingInTheOutput)
 
         audio.join();
         expectCleanOutput (host.report, "with the editor open");
-        expectRealtimeSafe (host.report);
+        expectRealtimeSafe (host.report, "while playing");
     }
 
     editor.reset();

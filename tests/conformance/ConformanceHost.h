@@ -4,8 +4,10 @@
 // in the staged data with a temporary user folder, the processor from the
 // product factory, bus layouts, sub-blocks with automation between them, an
 // audio thread beside the message loop, and the checks on every output sample.
+#include "framework/core/HostEventsReceiver.h"
 #include "framework/core/PluginFactories.h"
 #include "framework/resources/PlatformFolders.h"
+#include "framework/util/MessageThread.h"
 #include "tests/support/LockCounter.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MessageLoop.h"
@@ -100,6 +102,9 @@ struct OutputReport
     long allocations = 0, locks = 0;
     long oversizeAllocations = 0;   // in blocks longer than the core preallocates for
     long blocks = 0;
+    // Host parameter writes made off the message thread, as from an audio thread.
+    long automationAllocations = 0, automationLocks = 0;
+    long audioThreadAutomationWrites = 0;
 };
 
 /** A sane bound on |output| for inputs in [-1, 1], from the effect. The dry
@@ -148,6 +153,24 @@ inline void expectCleanOutput (const OutputReport& report, const std::string& wh
     EXPECT_EQ (report.outOfBound, 0) << where << " (peak " << report.peak << ")";
 }
 
+/** Nothing inside processBlock, nor in a host parameter write off the message
+    thread, allocated or locked. */
+inline void expectRealtimeSafe (const OutputReport& report, const std::string& where)
+{
+    if (AllocationCounter::isAvailable())
+    {
+        EXPECT_EQ (report.allocations, 0) << where << ": heap allocations inside processBlock";
+        EXPECT_EQ (report.automationAllocations, 0) << where << ": heap allocations in parameter writes from the audio thread";
+        // Longer blocks than the core preallocates for are checked on their own.
+    }
+
+    if (LockCounter::isAvailable())
+    {
+        EXPECT_EQ (report.locks, 0) << where << ": mutex locks inside processBlock";
+        EXPECT_EQ (report.automationLocks, 0) << where << ": mutex locks in parameter writes from the audio thread";
+    }
+}
+
 /** Uniform noise in [-1, 1], the same for the same seed. */
 inline void fillNoise (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples, juce::Random& random)
 {
@@ -163,8 +186,10 @@ inline void fillNoise (juce::AudioBuffer<float>& buffer, int numChannels, int nu
 /** A host playing noise through the processor: blocks of any size up to the
     prepared maximum, optionally split into sub-blocks at every 32 samples of
     the timeline with random values written to every host parameter between
-    them, as a host applies automation. Only processBlock itself is counted
-    for allocations and locks. */
+    them, as a host applies automation. Every block carries MIDI (notes and
+    a controller), as a keyboard or a control surface sends it. processBlock
+    is counted for allocations and locks, and so are the parameter writes
+    made off the message thread (the host's audio thread writing). */
 class HostSession
 {
 public:
@@ -183,6 +208,8 @@ public:
           automation (seed + 1),
           parameters (findHostParameters (processorToDrive))
     {
+        // As a host's player does: its buffer has room for a block's messages.
+        midi.ensureSize (zt::HostEventsReceiver::midiSlotReserveBytes);
     }
 
     /** Random host automation (setValue, the host's write) between sub-blocks. */
@@ -249,6 +276,8 @@ public:
 private:
     void processCounted (juce::AudioBuffer<float>& block)
     {
+        fillMidi (block.getNumSamples());
+
         const AllocationCounter allocations;
         const LockCounter locks;
         processor.processBlock (block, midi);
@@ -259,8 +288,37 @@ private:
 
     void writeRandomAutomation()
     {
-        for (auto* parameter : parameters)
-            parameter->setValue (automation.nextFloat());
+        float values[16] {};
+        jassert (parameters.size() <= std::size (values));
+
+        for (size_t i = 0; i < parameters.size(); ++i)
+            values[i] = automation.nextFloat();
+
+        // On the message thread a write is applied at once, which may allocate;
+        // off it, it must only store and notify.
+        const bool offMessageThread = zt::isOffTheMessageThread();
+        const AllocationCounter allocations;
+        const LockCounter locks;
+
+        for (size_t i = 0; i < parameters.size(); ++i)
+            parameters[i]->setValue (values[i]);
+
+        if (offMessageThread)
+        {
+            report.automationAllocations += allocations.count();
+            report.automationLocks += locks.count();
+            ++report.audioThreadAutomationWrites;
+        }
+    }
+
+    /** A note, a controller and a note off in every block. */
+    void fillMidi (int numSamples)
+    {
+        midi.clear();
+        const int last = juce::jmax (0, numSamples - 1);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + (int) (timeline % 12), (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (int) (timeline % 128)), last / 2);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60 + (int) (timeline % 12)), last);
     }
 
     juce::AudioProcessor& processor;

@@ -41,20 +41,6 @@ std::vector<int> varyingBlockSizes (unsigned seed)
     return sizes;
 }
 
-void expectRealtimeSafe (const OutputReport& report, const std::string& where)
-{
-    if (AllocationCounter::isAvailable())
-    {
-        EXPECT_EQ (report.allocations, 0) << where << ": heap allocations inside processBlock";
-        // Longer blocks are checked on their own (OversizeBlockAnnouncedInPrepareDoesNotAllocate).
-    }
-
-    if (LockCounter::isAvailable())
-    {
-        EXPECT_EQ (report.locks, 0) << where << ": mutex locks inside processBlock";
-    }
-}
-
 class HostProcessing : public ::testing::Test
 {
 protected:
@@ -223,6 +209,7 @@ TEST_F (HostProcessing, RandomAutomationEvery32SamplesFromTheAudioThread)
 
             expectCleanOutput (host.report, describe (layout, rate) + " with automation from the audio thread");
             expectRealtimeSafe (host.report, describe (layout, rate) + " with automation from the audio thread");
+            EXPECT_GT (host.report.audioThreadAutomationWrites, 0) << "the writes were counted on the audio thread";
         }
     }
 }
@@ -263,3 +250,84 @@ TEST_F (HostProcessing, EveryCornerOfTheParametersStaysWithinTheBound)
     }
 }
 } // namespace
+
+namespace
+{
+/** Plays blocks of 512 samples, input from the generator, and returns the
+    largest distance of each output from what the expectation says. */
+template <typename Input, typename Expected>
+float worstDeviation (juce::AudioProcessor& processor, int numInputs, int numOutputs, int numBlocks,
+                      Input&& input, Expected&& expected)
+{
+    const int blockSize = 512, channels = juce::jmax (numInputs, numOutputs, 1);
+    juce::AudioBuffer<float> buffer (channels, blockSize), given (channels, blockSize);
+    juce::MidiBuffer midi;
+    float worst = 0.0f;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        given.clear();
+
+        for (int c = 0; c < numInputs; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                given.setSample (c, i, input (c, block * blockSize + i));
+
+        buffer.makeCopyOf (given, true);
+        processor.processBlock (buffer, midi);
+
+        for (int c = 0; c < numOutputs; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                worst = juce::jmax (worst, std::abs (buffer.getSample (c, i) - expected (given, c, i)));
+    }
+
+    return worst;
+}
+} // namespace
+
+TEST_F (HostProcessing, EveryLayoutGivesItsOwnInputAfterAStereoRun)
+{
+    // A stereo run fills every block of the engine; then each layout plays.
+    // Power off passes the input through (a mono input on both sides of a
+    // stereo output, nothing on outputs beyond the effect's two), and power
+    // on with a silent input fades to silence: nothing left over from the
+    // stereo run may come back.
+    const struct
+    {
+        int inputs, outputs;
+    } layouts[] { { 1, 1 }, { 1, 2 }, { 2, 1 }, { 2, 2 }, { 0, 2 }, { 1, 4 }, { 4, 4 } };
+
+    juce::Random random (7);
+    const auto noise = [&random] (int, int) { return random.nextFloat() * 2.0f - 1.0f; };
+    const auto silence = [] (int, int) { return 0.0f; };
+
+    for (const auto& layout : layouts)
+    {
+        const auto where = std::to_string (layout.inputs) + " in, " + std::to_string (layout.outputs) + " out";
+        processor = createHostProcessor();
+        ASSERT_NE (processor, nullptr);
+        auto* power = findHostParameters (*processor).front();
+
+        ASSERT_TRUE (prepareHost (*processor, makeLayout (2, 2), 48000.0, 512));
+        worstDeviation (*processor, 2, 2, 20, noise, [] (auto&, int, int) { return 0.0f; });
+
+        ASSERT_TRUE (prepareHost (*processor, makeLayout (layout.inputs, layout.outputs), 48000.0, 512)) << where;
+        ASSERT_TRUE (processor->checkBusesLayoutSupported (makeLayout (layout.inputs, layout.outputs))) << where;
+
+        power->setValueNotifyingHost (0.0f);
+        const auto passedThrough = [&layout] (const juce::AudioBuffer<float>& given, int c, int i)
+        {
+            if (c >= 2 || layout.inputs == 0)
+                return 0.0f;
+
+            return given.getSample (juce::jmin (c, layout.inputs - 1), i);
+        };
+        EXPECT_LT (worstDeviation (*processor, layout.inputs, layout.outputs, 20, noise, passedThrough), 1.0e-6f)
+            << where << ", power off";
+
+        power->setValueNotifyingHost (1.0f);
+        worstDeviation (*processor, layout.inputs, layout.outputs, 100, silence, [] (auto&, int, int) { return 0.0f; });
+        EXPECT_LT (worstDeviation (*processor, layout.inputs, layout.outputs, 20, silence, [] (auto&, int, int) { return 0.0f; }),
+                   1.0e-4f)
+            << where << ", power on, silent input";
+    }
+}

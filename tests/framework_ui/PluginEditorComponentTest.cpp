@@ -122,3 +122,14 @@ TEST (PluginEditorComponentFailed, CoreThatWasNotStartedGetsTheFailedProcessor)
     editor.reset();
 }
 } // namespace
+
+TEST_F (PluginEditorComponentTest, EveryCoresOwnEditorIsTheShellAroundItsContent)
+{
+    // The framework's core makes no editor of its own where the shell is linked.
+    std::unique_ptr<juce::AudioProcessorEditor> made (core->createEditor());
+    auto* shell = dynamic_cast<zt::PluginEditorComponent*> (made.get());
+    ASSERT_NE (shell, nullptr);
+    ASSERT_NE (shell->getContent(), nullptr);
+    EXPECT_EQ (shell->getContent()->getName(), "editorContent");
+    EXPECT_EQ (shell->getLocalBounds(), juce::Rectangle<int> (0, 0, 300, 150));
+}

@@ -259,3 +259,41 @@ TEST (TPublicEffectTest, ChannelCountsAreClampedToTheFixedStorage)
     for (int i = 0; i < blockSize; ++i)
         EXPECT_EQ (monoEffect->lastInputs[1].samples[i], 0.0f) << "the side input is raw";
 }
+
+TEST (TPublicEffectTest, MonoInputFeedsBothMainInputsWhenTwoOutputsAreMade)
+{
+    // The effect makes output 1 from input block 1: after a stereo run that
+    // block must not keep the old right channel.
+    const struct
+    {
+        int inputs, outputs, effectInputs;
+    } cases[] { { 1, 2, 2 }, { 1, 8, 2 }, { 1, 1, 1 }, { 2, 1, 2 }, { 2, 2, 2 }, { 0, 2, 0 } };
+
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<TPublicEffect> wrapper;
+        auto* effect = makeWrapped (wrapper);
+        Host stereo (2, 64);
+        wrapper->process (stereo.outputs (0), stereo.inputs (0), 64);
+
+        wrapper->prepare (c.inputs, c.outputs, 44100.0f);
+        EXPECT_EQ (wrapper->getNumInputs(), c.inputs);
+        EXPECT_EQ (effect->getNumInputs(), c.effectInputs) << c.inputs << " in, " << c.outputs << " out";
+
+        if (c.inputs != 1 || c.outputs < 2)
+            continue;
+
+        Host mono (8, 96);
+        mono.in[1].assign (mono.in[1].size(), 0.75f); // a channel the host does not give
+        wrapper->numSideInputs = 1;
+        wrapper->process (mono.outputs (0), mono.inputs (0), 96);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float expected = mono.in[0][(size_t) (64 + i)] + getAntiDenormalNoise().samples[i];
+            ASSERT_EQ (effect->lastInputs[0].samples[i], expected) << i;
+            ASSERT_EQ (effect->lastInputs[1].samples[i], expected) << "the mono input, mirrored, at " << i;
+            ASSERT_EQ (effect->lastInputs[2].samples[i], 0.75f) << "the side input follows the host's one main input";
+        }
+    }
+}

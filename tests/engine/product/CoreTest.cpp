@@ -1,6 +1,7 @@
 #include "engine/product/QorsCoreAutomation.h"
 #include "engine/product/Setup.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/resources/PreferencesSet.h"
 #include "framework_ui/PluginEditorComponent.h"
 #include "tests/engine/product/CoreTestSupport.h"
 #include "tests/support/MessageLoop.h"
@@ -199,3 +200,127 @@ TEST (CoreFailedStart, MissingArchiveGivesTheFailedProcessorWithoutParameters)
     EXPECT_TRUE (zt::PluginResources::lastInitialisationError().startsWith ("unable to load: "));
 }
 } // namespace
+
+namespace
+{
+/** Plays a block of a sine through the core and answers the largest distance of the output from the input. */
+float distanceFromInput (Core& core, int numBlocks)
+{
+    constexpr int blockSize = 512;
+    core.setPlayConfigDetails (2, 2, 44100.0, blockSize);
+    core.prepareToPlay (44100.0, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize), input (2, blockSize);
+    juce::MidiBuffer midi;
+    float worst = 0.0f;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                input.setSample (channel, i, 0.5f * std::sin (0.0627f * (float) (block * blockSize + i) + (float) channel));
+
+        buffer.makeCopyOf (input);
+        core.processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                worst = juce::jmax (worst, std::abs (buffer.getSample (channel, i) - input.getSample (channel, i)));
+    }
+
+    return worst;
+}
+} // namespace
+
+TEST_F (CoreTest, PowerOffPassesTheInputAndPowerOnProcessesIt)
+{
+    // Through the editor's road and through the host's, each time from a fresh core.
+    const zt::ParameterAddress power (0, "power");
+    EXPECT_GT (distanceFromInput (*core, 20), 0.01f) << "power is on at start";
+
+    core->setParameterNormalised (power, 0.0f, true, nullptr);
+    EXPECT_LT (distanceFromInput (*core, 20), 1.0e-6f) << "power off through the core";
+
+    core->setParameterNormalised (power, 1.0f, true, nullptr);
+    EXPECT_GT (distanceFromInput (*core, 20), 0.01f) << "power on again";
+
+    findHostParameter ("qapower")->setValueNotifyingHost (0.0f);
+    EXPECT_LT (distanceFromInput (*core, 20), 1.0e-6f) << "power off by the host";
+
+    // A state that says power off plays as power off.
+    juce::MemoryBlock state;
+    core->getStateInformation (state);
+    core = createStandaloneCore();
+    ASSERT_NE (core, nullptr);
+    EXPECT_EQ (core->loadStateFromBinary (state.getData(), state.getSize(), zt::PluginCore::hostStateMode), "");
+    EXPECT_LT (distanceFromInput (*core, 20), 1.0e-6f) << "power off from a loaded state";
+}
+
+TEST_F (CoreTest, TheConfirmLosingChangesPreferenceAnswersTheQuestion)
+{
+    auto* preferences = zt::PluginResources::getInstance()->getPreferences();
+    ASSERT_NE (preferences, nullptr);
+
+    for (const bool confirm : { false, true })
+    {
+        preferences->set (zt::PluginCore::confirmLosingChangesPreferenceId, confirm, -1, false);
+        EXPECT_EQ (core->shouldConfirmLosingChanges(), confirm);
+    }
+}
+
+TEST (CoreStart, HostParametersStartFromTheLoadedInitialState)
+{
+    // initial.bin holds the "180" model; the host's parameters must say so,
+    // or a host write of the default (the "361" model) is dropped as unchanged.
+    ProductFolders folders;
+    const zt::ParameterAddress model (0, "model");
+
+    {
+        auto first = createStandaloneCore();
+        ASSERT_NE (first, nullptr);
+        first->setParameterNormalised (model, 1.0f, true, nullptr);
+        ASSERT_EQ (first->saveStateToFile (folders.initialFile(), false, {}, {}), "");
+    }
+
+    auto core = createStandaloneCore();
+    ASSERT_NE (core, nullptr);
+    ASSERT_FLOAT_EQ (getNormalised (*core, model), 1.0f);
+
+    zt::PluginAutomation* hostModel = nullptr;
+
+    for (auto* automation : core->getAutomations())
+    {
+        EXPECT_FLOAT_EQ (automation->getValue(), core->getCurrentSetup()->getParameterNormalised (
+                                                      zt::ParameterAddress (0, automation->getParameterID().substring (2))))
+            << automation->getParameterID();
+
+        if (automation->getParameterID() == "qamodel")
+            hostModel = automation;
+    }
+
+    ASSERT_NE (hostModel, nullptr);
+    hostModel->setValue (hostModel->getDefaultValue());
+    EXPECT_FLOAT_EQ (getNormalised (*core, model), 0.0f) << "the host's write of the default reached the setup";
+}
+
+TEST (CoreLegacy, LegacyIdentifiersByLayoutAndVariant)
+{
+    const struct
+    {
+        int inputs, outputs;
+        bool audioSuite;
+        const char* expected;   // empty: the usual identifier stays
+    } cases[] {
+        { 1, 1, false, "jcaa" }, { 1, 1, true, "jyaa" }, { 2, 2, false, "jcab" }, { 2, 2, true, "jyab" },
+        { 1, 2, false, "" }, { 2, 1, true, "" }, { 6, 6, false, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto id = Core::getLegacyAaxPluginId (c.inputs, c.outputs, c.audioSuite);
+        const juce::String expected (c.expected);
+        const auto code = expected.isEmpty() ? 0
+                                             : (juce::int32) (((juce::uint32) expected[0] << 24) | ((juce::uint32) expected[1] << 16)
+                                                              | ((juce::uint32) expected[2] << 8) | (juce::uint32) expected[3]);
+        EXPECT_EQ (id, code) << c.inputs << " in, " << c.outputs << " out, offline " << c.audioSuite;
+    }
+}

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -501,3 +507,141 @@ TEST (QorsCoreStartFiles, StartingFromTheFirstPresetLoadsTheFirstFilledSlot)
     EXPECT_EQ (core.getCurrentSetup()->getSourceBankName(), "Mine");
 }
 } // namespace
+
+TEST_F (QorsCoreTest, ACompareSwapBringsBackTheOtherSlotsWholeState)
+{
+    const zt::ParameterAddress power (0, "power"), model (0, "model"), level (0, "level");
+    const auto setupOf = [this] { return dynamic_cast<QorsSetup*> (core->getCurrentSetup()); };
+
+    // Slot A: power off, the "180" model, a note, named after a preset, changed since.
+    core->setParameterNormalised (power, 0.0f, true, nullptr);
+    core->setParameterNormalised (model, 1.0f, true, nullptr);
+    setDry (0.2f);
+    core->addScribble ("A's note", 10, 20, true, 29.5f);
+    core->setSourceNames ("Bank A", "Preset A", "3", true);
+    core->setDirty (true, true);
+
+    core->setCompareSlot (false, true);
+
+    // Slot B: the state at construction.
+    EXPECT_FLOAT_EQ (getNormalised (*core, power), 1.0f);
+    EXPECT_FLOAT_EQ (getNormalised (*core, model), 0.0f);
+    EXPECT_TRUE (setupOf()->getScribbles().isEmpty());
+    EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Initial Preset");
+    EXPECT_FALSE (core->isDirty());
+
+    core->setParameterNormalised (level, 0.9f, true, nullptr);
+    core->setSourceNames ("Bank B", "Preset B", "8", true);
+    core->setCompareSlot (true, true);
+
+    EXPECT_FLOAT_EQ (getNormalised (*core, power), 0.0f);
+    EXPECT_FLOAT_EQ (getNormalised (*core, model), 1.0f);
+    EXPECT_FLOAT_EQ (dry(), 0.2f);
+    ASSERT_EQ (setupOf()->getScribbles().size(), 1);
+    EXPECT_EQ (setupOf()->findScribble (setupOf()->getScribbles().getOrder()[0])->text, "A's note");
+    EXPECT_EQ (core->getCurrentSetup()->getSourceBankName(), "Bank A");
+    EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Preset A");
+    EXPECT_EQ (core->getCurrentSetup()->getSourcePresetId(), "3");
+    EXPECT_TRUE (core->isDirty());
+
+    // The engine follows the swapped state: power off passes the input.
+    core->setPlayConfigDetails (2, 2, 44100.0, 64);
+    core->prepareToPlay (44100.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (channel, i, 0.25f);
+
+    core->processBlock (buffer, midi);
+    EXPECT_NEAR (buffer.getSample (1, 63), 0.25f, 1.0e-6f);
+
+    // And B kept its own changes.
+    core->setCompareSlot (false, true);
+    EXPECT_FLOAT_EQ (getNormalised (*core, level), 0.9f);
+    EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "Preset B");
+    EXPECT_FLOAT_EQ (getNormalised (*core, power), 1.0f);
+}
+
+namespace
+{
+/** Makes a file immutable (rename over it fails) while it lives, where the
+    file system and the user's rights allow it. */
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile (const juce::File& f) : file (f) { applied = setFlag (true); }
+    ~ImmutableFile() { if (applied) setFlag (false); }
+    bool isApplied() const noexcept { return applied; }
+
+private:
+    bool setFlag (bool on)
+    {
+        const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
+
+        if (fd < 0)
+            return false;
+
+        int flags = 0;
+        bool done = ::ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close (fd);
+        return done;
+    }
+
+    juce::File file;
+    bool applied = false;
+};
+
+/** Lets this process write files of at most a few bytes while it lives. */
+class SmallFileSizeLimit
+{
+public:
+    SmallFileSizeLimit()
+    {
+        ::getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 16;
+        ::setrlimit (RLIMIT_FSIZE, &small);
+    }
+
+    ~SmallFileSizeLimit()
+    {
+        ::setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
+};
+} // namespace
+
+TEST_F (QorsCoreTest, SaveStateToFileReportsAFailedWriteAndATargetThatCannotBeReplaced)
+{
+    const auto file = folders.userFolder().getChildFile ("kept.bin");
+    ASSERT_TRUE (file.replaceWithText ("old contents"));
+    const auto quoted = "\"" + file.getFullPathName() + "\"";
+    core->setDirty (true, false);
+
+    {
+        const SmallFileSizeLimit limit;
+        EXPECT_EQ (core->saveStateToFile (file, true, "Mine", "7"), "An error occurred when writing to " + quoted);
+    }
+
+    EXPECT_EQ (file.loadFileAsString(), "old contents") << "a failed write keeps the old file";
+    EXPECT_TRUE (core->isDirty());
+
+    const ImmutableFile immutable (file);
+
+    if (! immutable.isApplied())
+        GTEST_SKIP() << "files cannot be made immutable here";
+
+    EXPECT_EQ (core->saveStateToFile (file, true, "Mine", "7"), quoted + " already exists and cannot be replaced");
+    EXPECT_EQ (file.loadFileAsString(), "old contents");
+    EXPECT_TRUE (core->isDirty());
+    EXPECT_NE (core->getCurrentSetup()->getSourcePresetName(), "Mine");
+}

@@ -185,6 +185,11 @@ TEST (Setup, ARejectedDocumentChangesNothing)
         return nullptr;
     };
 
+    const auto noteAttribute = [] (const char* name, const char* value)
+    {
+        return [name, value] (juce::XmlElement& d) { d.getChildByName ("scribbles")->getChildElement (0)->setAttribute (name, value); };
+    };
+
     const Rejection rejections[] =
     {
         { "wrong tag", [] (juce::XmlElement& d) { d.setTagName ("state"); },
@@ -205,6 +210,25 @@ TEST (Setup, ARejectedDocumentChangesNothing)
         { "a parameter without name",
           [parameterNamed] (juce::XmlElement& d) { parameterNamed (d, "compression")->removeAttribute ("name"); },
           "Parameter is missing its \"name\" attribute, which is required" },
+        // Numbers from outside documents.
+        { "a tempo that is no number", [] (juce::XmlElement& d) { d.setAttribute ("setup_bpm", "nan"); },
+          "invalid \"setup_bpm\" attribute: expected a number from 1 to 1000, got \"nan\"" },
+        { "an infinite tempo", [] (juce::XmlElement& d) { d.setAttribute ("setup_bpm", "inf"); },
+          "invalid \"setup_bpm\" attribute: expected a number from 1 to 1000, got \"inf\"" },
+        { "a tempo of 0", [] (juce::XmlElement& d) { d.setAttribute ("setup_bpm", "0"); },
+          "invalid \"setup_bpm\" attribute: expected a number from 1 to 1000, got \"0\"" },
+        { "an infinite note height",
+          noteAttribute ("height", "inf"),
+          "Scribble 1: invalid \"height\" attribute: expected a number from 0 to 16777216, got \"inf\"" },
+        { "a negative note height",
+          noteAttribute ("height", "-2"),
+          "Scribble 1: invalid \"height\" attribute: expected a number from 0 to 16777216, got \"-2\"" },
+        { "a note centre that would wrap",
+          noteAttribute ("x", "99999999999"),
+          "Scribble 1: invalid \"x\" attribute: expected a number from -16777216 to 16777216, got \"99999999999\"" },
+        { "a note centre far above",
+          noteAttribute ("y", "-1e30"),
+          "Scribble 1: invalid \"y\" attribute: expected a number from -16777216 to 16777216, got \"-1e30\"" },
     };
 
     for (const auto& rejection : rejections)
@@ -237,4 +261,22 @@ TEST (Setup, TheFactoryBuildsSetupsFromTheProductCatalog)
     ASSERT_NE (product, nullptr);
     EXPECT_EQ (product->getEffect()->getClassId(), "KX_SORVALEN");
     EXPECT_EQ (product->getEffect()->getNumParameters(), 7);
+}
+
+TEST (Setup, TemposAndNotesAtTheLimitsLoad)
+{
+    auto document = makeIncomingDocument();
+    document->setAttribute ("setup_bpm", 1000.0);
+    auto* note = document->getChildByName ("scribbles")->getChildElement (0);
+    note->setAttribute ("x", -16777216);
+    note->setAttribute ("y", 16777216);
+    note->setAttribute ("height", 0.0);
+
+    ::Setup current (getCatalog());
+    ASSERT_EQ (current.loadFromXml (*document, 0), "");
+    EXPECT_EQ (current.getBpm(), 1000.0f);
+    const auto* loaded = current.findScribble (current.getScribbles().getOrder().getFirst());
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->x, -16777216);
+    EXPECT_EQ (loaded->y, 16777216);
 }

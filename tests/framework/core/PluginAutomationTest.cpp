@@ -291,3 +291,33 @@ TEST (PluginAutomation, StateLoadsReannounceEveryAutomation)
     EXPECT_EQ (fixture.host.gestureBegins.size(), 3);
     EXPECT_EQ (fixture.host.gestureEnds.size(), 3);
 }
+
+TEST (PluginAutomation, AnOfflineRenderAppliesAudioThreadWritesAtOnce)
+{
+    // A render faster than real time cannot wait for the message thread.
+    const struct
+    {
+        bool applyAtOnce, keepPending;
+        int callsAtOnce, callsAfterDispatch;
+    } cases[] { { true, true, 1, 2 }, { true, false, 1, 1 }, { false, true, 0, 1 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "at once " << c.applyAtOnce << ", keep pending " << c.keepPending);
+        AutomatedCore fixture;
+        auto* setup = fixture.core->getTestSetup();
+        fixture.gainA->setApplyOfflineAtOnce (c.applyAtOnce);
+        fixture.gainA->setKeepPendingAfterOffline (c.keepPending);
+        fixture.core->setNonRealtime (true);
+
+        std::thread render ([&] { fixture.gainA->setValue (0.2f); });
+        render.join();
+
+        EXPECT_EQ (fixture.gainA->sendCalls, c.callsAtOnce);
+        EXPECT_FLOAT_EQ (setup->gain.getNormalised(), c.callsAtOnce > 0 ? 0.2f : 0.5f);
+
+        runMessageLoopFor (80);
+        EXPECT_EQ (fixture.gainA->sendCalls, c.callsAfterDispatch);
+        EXPECT_FLOAT_EQ (setup->gain.getNormalised(), 0.2f);
+    }
+}

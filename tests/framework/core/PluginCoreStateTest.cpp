@@ -407,3 +407,62 @@ TEST (PluginCoreState, StateFilesRoundTripAndFailWithTheirTexts)
     EXPECT_NE (core->loadStateFromFile (broken, "Other", "1"), juce::String());
     EXPECT_EQ (core->getCurrentSetup()->getSourcePresetName(), "From file");
 }
+
+namespace
+{
+/** The host blob form of a text, as juce::AudioProcessor::copyXmlToBinary writes it. */
+juce::MemoryBlock blobOfText (const juce::String& text)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out (blob, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return blob;
+}
+
+juce::String nested (const juce::String& tag, int depth)
+{
+    return juce::String::repeatedString ("<" + tag + ">", depth) + juce::String::repeatedString ("</" + tag + ">", depth);
+}
+} // namespace
+
+TEST (PluginCoreState, HarmfulOutsideDocumentsAreRefusedWithTheUsualTextBeforeAnythingChanges)
+{
+    // A document nested 40000 deep would overflow the stack of the recursive
+    // parser; a document type declaration expands entities into elements.
+    const juce::String damaged ("The state data is damaged or not a state of this product");
+    const struct
+    {
+        const char* name;
+        juce::String text;
+        juce::String expectedError;
+    } cases[] {
+        { "40000 levels deep", nested ("setup", 40000), damaged },
+        { "257 levels deep", "<setup version=\"1\">" + nested ("x", 256) + "</setup>", damaged },
+        { "a document type", "<!DOCTYPE setup [<!ENTITY e \"<x/>\">]><setup version=\"1\">&e;</setup>", damaged },
+        { "a core tempo that is no number", "<setup version=\"1\" core_bpm=\"nan\" setup_dirty=\"1\"/>",
+          "invalid \"core_bpm\" attribute: expected a number from 1 to 1000, got \"nan\"" },
+        { "a core tempo of a million", "<setup version=\"1\" core_bpm=\"1e6\" setup_dirty=\"1\"/>",
+          "invalid \"core_bpm\" attribute: expected a number from 1 to 1000, got \"1e6\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto core = makePreparedCore();
+        const int loadsBefore = core->loadedModes.size();
+        const auto blob = blobOfText (c.text);
+
+        EXPECT_EQ (core->loadStateFromBinary (blob.getData(), blob.getSize(), zt::PluginCore::hostStateMode), c.expectedError);
+        EXPECT_EQ (core->loadedModes.size(), loadsBefore);
+        EXPECT_FALSE (core->isDirty());
+        EXPECT_EQ (core->getCoreBpm(), 120.0f);
+    }
+
+    // Nesting as deep as the limit still loads.
+    auto core = makePreparedCore();
+    const auto deepButAllowed = blobOfText ("<setup version=\"1\">" + nested ("x", 255) + "</setup>");
+    EXPECT_EQ (core->loadStateFromBinary (deepButAllowed.getData(), deepButAllowed.getSize(), zt::PluginCore::hostStateMode), "");
+}

@@ -335,3 +335,21 @@ TEST_F (PresetDocuments, ConvertersAreAskedForOtherProductsAndOldDocuments)
 }
 
 } // namespace
+
+namespace
+{
+// Text beside elements: the binary form's writer crashed on the element after the text.
+TEST_F (PresetDocuments, AnInlineStateWithTextBesideItsElementsIsStoredWithoutTheText)
+{
+    const juce::String text = "<preset name=\"Mixed\" flag=\"0\" product_name=\"" + juce::String (productName) + "\" manager_format_version=\"1\">"
+                              "stray<setup version=\"1\">words<effect id=\"x\"/>more<scribbles/></setup></preset>";
+
+    ASSERT_TRUE (target.importPreset (true, 0, 0, parse (text), {}, false));
+    juce::MemoryBlock stored;
+    ASSERT_TRUE (target.getPresetContent (0, 0, stored));
+    auto state = juce::AudioProcessor::getXmlFromBinary (stored.getData(), static_cast<int> (stored.getSize()));
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<setup version=\"1\"><effect id=\"x\"/><scribbles/></setup>");
+}
+} // namespace

@@ -320,3 +320,30 @@ TEST (PreferencesSet, LambdaCarerFollowsItsOwnPreference)
     set.set (userScale, 150, -1, true);
     EXPECT_EQ (calls, 3);
 }
+
+// The properties file's parser recurses per level and expands document type
+// entities: such a file never reaches it. It is kept beside, and the
+// preferences start from their defaults and save to a fresh file.
+TEST_F (PreferencesSetFile, AFileThatIsNotPlainXmlIsSetAsideUnread)
+{
+    const juce::String deep = "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 40000) + "</PROPERTIES>";
+    const juce::String withDocumentType = "<!DOCTYPE PROPERTIES [<!ENTITY e \"x\">]>"
+                                          "<PROPERTIES><VALUE name=\"userScalePercent\" val=\"150\"/></PROPERTIES>";
+
+    for (const auto& text : { deep, withDocumentType })
+    {
+        ASSERT_TRUE (file.replaceWithText (text));
+
+        zt::PreferencesSet set;
+        registerDefaults (set);
+        set.setStorageFile (file);
+        set.load();
+        EXPECT_EQ ((int) set.get (userScale), 100);
+
+        const auto damaged = file.getSiblingFile ("preferences.xml.damaged");
+        EXPECT_EQ (damaged.loadFileAsString(), text);
+
+        EXPECT_TRUE (set.setAndSave (userScale, 125, true, false));
+        EXPECT_EQ (storedTexts (file)["userScalePercent"], "125");
+    }
+}

@@ -1,0 +1,48 @@
+// The resource archive's contents: the ZIP with its images, fonts, XML, SVG,
+// points and rectangles. The input is the plain archive; it is enciphered and
+// digested the way the build packs "box_main.bin", so the loader reads all of
+// it but the images: the system's PNG library crashes on some damaged images
+// (the installed archive is accepted only by its digest).
+#include "framework/resources/Rc4Cipher.h"
+#include "framework/resources/StuffRepository.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "BoxMainArchive.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace
+{
+class RepositoryWithoutImages : public zt::StuffRepository
+{
+public:
+    RepositoryWithoutImages() : zt::StuffRepository (1.0) {}
+
+    void addItem (const juce::String& key, const juce::String& entryName, juce::InputStream& stream) override
+    {
+        for (const char* extension : { ".png", ".jpg", ".jpeg" })
+            if (entryName.endsWithIgnoreCase (extension))
+                return;
+
+        zt::StuffRepository::addItem (key, entryName, stream);
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    qs::fuzz::startDependency();
+    juce::MemoryBlock archive (data, size);
+    zt::Rc4Cipher cipher (zt::BoxMainArchive::key, zt::BoxMainArchive::keyLength, 0);
+    cipher.process (archive.getData(), archive.getSize());
+
+    const auto file = qs::fuzz::scratchFolder().getChildFile ("box_main.bin");
+    qs::fuzz::check (file.replaceWithData (archive.getData(), archive.getSize()), "the archive was not written");
+
+    RepositoryWithoutImages repository;
+    repository.loadArchive (file, juce::MD5 (archive).toHexString());
+
+    // Whatever loaded can be used as the editor uses it.
+    repository.getFont ("Myriad Pro Regular", 14.0f).getStringWidthFloat ("Qor Sorvalen");
+    return 0;
+}
