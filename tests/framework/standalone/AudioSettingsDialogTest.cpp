@@ -288,6 +288,9 @@ TEST_F (AudioSettingsDialogTest, AServerThatGoesAwayRebuildsTheOpenPanel)
 
     ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return watch == nullptr || ! showsTheServersRate(); }, 10000));
     ASSERT_NE (watch, nullptr);
+    // The panel lays itself out again after its lists change, on a later message.
+    qs::test::runMessageLoopUntil ([&] { return watch == nullptr || selector->getHeight() < heightWithServer; }, 5000);
+    ASSERT_NE (watch, nullptr);
     EXPECT_LT (selector->getHeight(), heightWithServer) << "the channel lists are gone";
     EXPECT_EQ (selector->getHeight(), fitted());
 }
