@@ -90,7 +90,7 @@ int main (int argc, char* argv[])
 
     for (int i = 1; i < argc; ++i)
     {
-        const juce::String argument (juce::CharPointer_UTF8 (argv[i]));
+        const juce::String argument { juce::CharPointer_UTF8 (argv[i]) };
 
         if (i + 1 >= argc)
             return fail ("missing value after " + argument);
