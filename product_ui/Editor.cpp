@@ -108,7 +108,7 @@ void Editor::CassetteSpriteCarer::updateWidget()
     if (getParameter() == nullptr)
         return;
 
-    const auto target = getNormalisedValue() > 0.5f ? sprite.getNumFrames() - 1 : 0;
+    const auto target = getCassetteFrame (getNormalisedValue(), sprite.getNumFrames());
 
     if (target != sprite.getCurrentFrame())
         sprite.animateToFrame (target, cassetteAnimationMs);
@@ -286,6 +286,11 @@ int Editor::getMeterFrame (float levelDb) noexcept
     // Single precision throughout, so the frame edges fall where the meter was drawn for.
     const float position = ((levelDb + 48.0f) * (float) meterTopFrame) / 48.0f;
     return (int) std::nearbyint (juce::jlimit (0.0f, (float) meterTopFrame, position));
+}
+
+int Editor::getCassetteFrame (float normalisedValue, int numFrames) noexcept
+{
+    return normalisedValue > 0.5f ? juce::jmax (0, numFrames - 1) : 0;
 }
 
 void Editor::paint (juce::Graphics& g)

@@ -61,6 +61,10 @@ public:
         gives 0. */
     static int getMeterFrame (float levelDb) noexcept;
 
+    /** The cassette frame for a "vocal_mod" value: the last frame above 0.5,
+        else the first. */
+    static int getCassetteFrame (float normalisedValue, int numFrames) noexcept;
+
     void paint (juce::Graphics& g) override;
     juce::Rectangle<int> getContentArea() override;
     PreferencesWindow* getPreferencesWindow() override;
