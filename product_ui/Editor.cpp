@@ -29,29 +29,11 @@ namespace
 
     // Looks shared by every editor of the process, so a second editor draws
     // from frames the first one already decoded.
-    zt::box::KnobLaF& knobLook (zt::box::Box* (*getBox)())
+    template <zt::box::Box* (*getBox)()>
+    zt::box::KnobLaF& knobLook()
     {
-        struct Looks
-        {
-            zt::box::KnobLaF whiteDry { getWhite361DryAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-            zt::box::KnobLaF whiteWet { getWhite361WetAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-            zt::box::KnobLaF whiteComp { getWhite361CompAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-            zt::box::KnobLaF whiteLevel { getWhite361LevelAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-            zt::box::KnobLaF blackDry { getBlack180DryAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-            zt::box::KnobLaF blackWet { getBlack180WetAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-            zt::box::KnobLaF blackLevel { getBlack180LevelAssetBox(), zt::box::Box::preloadAfterFirstFrame, -1 };
-        };
-
-        static Looks looks;
-
-        if (getBox == &getWhite361DryAssetBox)   return looks.whiteDry;
-        if (getBox == &getWhite361WetAssetBox)   return looks.whiteWet;
-        if (getBox == &getWhite361CompAssetBox)  return looks.whiteComp;
-        if (getBox == &getWhite361LevelAssetBox) return looks.whiteLevel;
-        if (getBox == &getBlack180DryAssetBox)   return looks.blackDry;
-        if (getBox == &getBlack180WetAssetBox)   return looks.blackWet;
-        jassert (getBox == &getBlack180LevelAssetBox);
-        return looks.blackLevel;
+        static zt::box::KnobLaF look (getBox(), zt::box::Box::preloadAfterFirstFrame, -1);
+        return look;
     }
 
     zt::box::SwitchLaF& bigSwitchLook()
@@ -151,13 +133,13 @@ Editor::Editor (Core& productCore)
     makeSwitch (*this, modelSwitch, "model", { 73, 61, 61, 101 }, bigSwitchLook());
 
     const auto knobAt = [] (int x) { return juce::Rectangle<int> (x, knobY, knobWidth, knobHeight); };
-    makeKnob (whitePanel, whiteDry, "dry", knobAt (154), knobLook (&getWhite361DryAssetBox));
-    makeKnob (whitePanel, whiteWet, "wet", knobAt (263), knobLook (&getWhite361WetAssetBox));
-    makeKnob (whitePanel, whiteCompression, "compression", knobAt (372), knobLook (&getWhite361CompAssetBox));
-    makeKnob (whitePanel, whiteLevel, "level", knobAt (478), knobLook (&getWhite361LevelAssetBox));
-    makeKnob (blackPanel, blackDry, "dry", knobAt (207), knobLook (&getBlack180DryAssetBox));
-    makeKnob (blackPanel, blackWet, "wet", knobAt (317), knobLook (&getBlack180WetAssetBox));
-    makeKnob (blackPanel, blackLevel, "level", knobAt (425), knobLook (&getBlack180LevelAssetBox));
+    makeKnob (whitePanel, whiteDry, "dry", knobAt (154), knobLook<&getWhite361DryAssetBox>());
+    makeKnob (whitePanel, whiteWet, "wet", knobAt (263), knobLook<&getWhite361WetAssetBox>());
+    makeKnob (whitePanel, whiteCompression, "compression", knobAt (372), knobLook<&getWhite361CompAssetBox>());
+    makeKnob (whitePanel, whiteLevel, "level", knobAt (478), knobLook<&getWhite361LevelAssetBox>());
+    makeKnob (blackPanel, blackDry, "dry", knobAt (207), knobLook<&getBlack180DryAssetBox>());
+    makeKnob (blackPanel, blackWet, "wet", knobAt (317), knobLook<&getBlack180WetAssetBox>());
+    makeKnob (blackPanel, blackLevel, "level", knobAt (425), knobLook<&getBlack180LevelAssetBox>());
 
     cassetteSprite = std::make_unique<zt::box::SpriteComponent> (getWhite361CassetteAssetBox(), zt::box::Box::preloadAfterFirstFrame);
     cassetteSprite->setBounds (577, 43, 272, 55);
