@@ -7,7 +7,9 @@
 
 /** What a test needs from an X display: find top-level windows by their
     title, read their position and stacking, move them as a window manager
-    would, and put a window of its own over them.
+    would, put a window of its own over them, read their pixels, and move and
+    press the pointer as a user would (through the XTEST extension, so the
+    events reach the application as real ones).
 */
 class XDisplayProbe
 {
@@ -37,6 +39,14 @@ public:
     juce::Rectangle<int> getBounds (unsigned long window) const;
 
     void move (unsigned long window, juce::Point<int> topLeft) const;
+
+    /** The window's pixels as they are on the screen; invalid when it has gone. */
+    juce::Image capture (unsigned long window) const;
+
+    /** Pointer moves and presses of the left button, in root coordinates. */
+    void movePointer (juce::Point<int> screenPosition) const;
+    void click (juce::Point<int> screenPosition) const;
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps) const;
 
 private:
     struct Pimpl;
