@@ -91,6 +91,45 @@ namespace
         g.drawEllipse (window, 0.7f);
     }
 
+    // The raised trapezoid along the bottom edge, where the tape runs past the
+    // head opening between two guide rollers.
+    void drawHeadOpening (juce::Graphics& g, juce::Rectangle<float> shell, float progress)
+    {
+        const auto cx = shell.getCentreX(), bottom = shell.getBottom() - 0.8f, top = bottom - 11.0f;
+        juce::Path trapezoid;
+        trapezoid.startNewSubPath (cx - 58.0f, bottom);
+        trapezoid.lineTo (cx - 47.0f, top);
+        trapezoid.lineTo (cx + 47.0f, top);
+        trapezoid.lineTo (cx + 58.0f, bottom);
+        trapezoid.closeSubPath();
+
+        g.setGradientFill (juce::ColourGradient (Colour (0xff4a4b4f), 0.0f, top, Colour (0xff1e1f21), 0.0f, bottom, false));
+        g.fillPath (trapezoid);
+        g.setColour (juce::Colours::white.withAlpha (0.22f));
+        g.strokePath (trapezoid, juce::PathStrokeType (0.6f), juce::AffineTransform::translation (0.0f, 0.5f));
+
+        // The tape itself, seen through the opening.
+        g.setColour (Colour (0xff4a3020));
+        g.fillRect (juce::Rectangle<float> (cx - 44.0f, bottom - 3.2f, 88.0f, 1.6f));
+
+        // Two rollers (they turn with the reels) and the openings for the pinch roller and head.
+        for (const auto side : { -1.0f, 1.0f })
+        {
+            const juce::Point<float> roller (cx + side * 38.0f, bottom - 4.5f);
+            const auto body = juce::Rectangle<float> (5.0f, 5.0f).withCentre (roller);
+            g.setColour (Colour (0xffd9d5ca));
+            g.fillEllipse (body);
+            g.setColour (Colour (0xff6b6860));
+            g.drawLine (juce::Line<float> (art::pointOnCircle (roller, 2.4f, progress * 6.0f), art::pointOnCircle (roller, 0.6f, progress * 6.0f)), 0.6f);
+
+            g.setColour (Colour (0xff060606));
+            g.fillRoundedRectangle (juce::Rectangle<float> (7.0f, 4.0f).withCentre ({ cx + side * 22.0f, bottom - 6.0f }), 0.8f);
+        }
+
+        g.setColour (Colour (0xff060606));
+        g.fillRoundedRectangle (juce::Rectangle<float> (12.0f, 4.5f).withCentre ({ cx, bottom - 6.0f }), 0.8f);
+    }
+
     void drawLabel (juce::Graphics& g, const ArtFonts& fonts, juce::Rectangle<float> label, float progress)
     {
         // Cream paper with the classic stripes.
@@ -99,44 +138,27 @@ namespace
         g.setGradientFill (juce::ColourGradient (Colour (0xfff4eedb), 0.0f, label.getY(), Colour (0xffe2d9bf), 0.0f, label.getBottom(), false));
         g.fillRoundedRectangle (label, 2.0f);
 
-        const auto stripeTop = label.getBottom() - 9.0f;
+        const auto stripeTop = label.getBottom() - 7.0f;
         const Colour stripes[] { Colour (0xffe8552a), Colour (0xfff29a2e), Colour (0xfff6c94a) };
 
         for (int i = 0; i < 3; ++i)
         {
             g.setColour (stripes[i]);
-            g.fillRect (juce::Rectangle<float> (label.getX(), stripeTop + 2.4f * (float) i, label.getWidth(), 2.0f));
+            g.fillRect (juce::Rectangle<float> (label.getX(), stripeTop + 1.9f * (float) i, label.getWidth(), 1.5f));
         }
 
         // The rolling title: the old one leaves upwards as the new one comes in.
         const auto titleArea = juce::Rectangle<float> (label.getX() + 4.0f, label.getY() + 2.0f, label.getWidth() - 8.0f, stripeTop - label.getY() - 3.0f);
-        const auto font = fonts.bold (15.0f);
+        const auto font = fonts.bold (14.0f);
         const auto travel = titleArea.getHeight();
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (titleArea.toNearestInt());
 
         art::drawSpacedText (g, "A-TYPE", font, 0.12f, titleArea.translated (0.0f, -travel * progress),
                              juce::Justification::centred, Colour (0xff2a2622));
+        // The "on" title is printed in red, so the state reads at a glance.
         art::drawSpacedText (g, "NOISE STRESSOR", font, 0.04f, titleArea.translated (0.0f, travel * (1.0f - progress)),
-                             juce::Justification::centred, Colour (0xff2a2622));
-    }
-
-    void drawLamp (juce::Graphics& g, juce::Point<float> centre, float glow)
-    {
-        const auto lens = juce::Rectangle<float> (6.0f, 6.0f).withCentre (centre);
-        g.setColour (Colour (0xff0a0a0a));
-        g.fillEllipse (lens.expanded (1.0f));
-        g.setColour (Colour (0xff3d140a).interpolatedWith (Colour (0xffff5a1f), glow));
-        g.fillEllipse (lens);
-
-        if (glow > 0.0f)
-        {
-            g.setColour (Colour (0xffff6a2a).withAlpha (0.35f * glow));
-            g.fillEllipse (lens.expanded (2.5f));
-        }
-
-        g.setColour (juce::Colours::white.withAlpha (0.55f));
-        g.fillEllipse (juce::Rectangle<float> (1.6f, 1.2f).withCentre (centre.translated (-0.9f, -1.1f)));
+                             juce::Justification::centred, Colour (0xffb3261a));
     }
 }
 
@@ -154,9 +176,9 @@ juce::Image CassetteArt::drawFrame (const ArtFonts& fonts, int frame)
     drawReel (g, { shell.getX() + 30.0f, shell.getCentreY() }, 15.0f - 4.5f * progress, turn);
     drawReel (g, { shell.getRight() - 30.0f, shell.getCentreY() }, 10.5f + 4.5f * progress, turn);
 
-    const juce::Rectangle<float> label (shell.getX() + 52.0f, shell.getY() + 6.0f, shell.getWidth() - 104.0f, shell.getHeight() - 12.0f);
+    drawHeadOpening (g, shell, progress);
+    const juce::Rectangle<float> label (shell.getX() + 52.0f, shell.getY() + 5.0f, shell.getWidth() - 104.0f, 28.0f);
     drawLabel (g, fonts, label, progress);
-    drawLamp (g, { shell.getRight() - 30.0f, shell.getY() + 5.5f }, progress >= 1.0f ? 1.0f : progress * 0.4f);
     return canvas.release();
 }
 

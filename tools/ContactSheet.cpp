@@ -120,7 +120,7 @@ juce::Image ContactSheet::drawSheet (const std::vector<SpriteArchive>& archives,
 {
     constexpr float margin = 20.0f;
     const auto panelW = (float) PanelArt::width, panelH = (float) PanelArt::height;
-    juce::Image sheet (juce::Image::ARGB, (int) (panelW * 2.0f + margin * 3.0f), 1160, true, juce::SoftwareImageType());
+    juce::Image sheet (juce::Image::ARGB, (int) (panelW * 2.0f + margin * 3.0f), 1150, true, juce::SoftwareImageType());
     juce::Graphics g (sheet);
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.fillAll (Colour (0xff2b2c2f));
@@ -132,9 +132,8 @@ juce::Image ContactSheet::drawSheet (const std::vector<SpriteArchive>& archives,
     drawScribble (g, find (archives, "scribble"), scribble, "Vocals: more air, less mud!", { margin + 300.0f, margin + 330.0f }, 29.5f);
     drawScribble (g, find (archives, "scribble"), scribble, juce::String (juce::CharPointer_UTF8 ("Drums \xc2\xbd dB hotter")), { margin * 2.0f + panelW + 620.0f, margin + 460.0f }, 23.25f);
 
-    // Every knob at its minimum, middle and maximum over its own panel.
-    float y = margin * 2.0f + panelH + 6.0f;
-    caption (g, fonts, "knobs: frames 0, 50 and 100", margin, y - 16.0f);
+    // Every knob at its minimum, middle and maximum over its own panel: the
+    // light panel's on one row, the dark panel's and the switch on the next.
     const struct { const char* group; int x; bool black; } knobs[]
     {
         { "white_361/dry", 154, false }, { "white_361/wet", 263, false }, { "white_361/comp", 372, false }, { "white_361/level", 478, false },
@@ -142,10 +141,20 @@ juce::Image ContactSheet::drawSheet (const std::vector<SpriteArchive>& archives,
     };
 
     const auto& bg = find (archives, "bg");
+    float y = margin * 2.0f + panelH + 18.0f;
+    caption (g, fonts, "knobs: frames 0, 50 and 100 over their panel", margin, y - 16.0f);
     float x = margin;
+    bool onDarkRow = false;
 
     for (const auto& knob : knobs)
     {
+        if (knob.black && ! onDarkRow)
+        {
+            onDarkRow = true;
+            x = margin;
+            y += 130.0f;
+        }
+
         const auto& archive = find (archives, knob.group);
 
         for (int frame : { 0, 50, 100 })
@@ -153,61 +162,53 @@ juce::Image ContactSheet::drawSheet (const std::vector<SpriteArchive>& archives,
             drawRegion (g, bg.getImage (knob.black ? "black_180" : "white_361"),
                         { (float) knob.x, (float) PanelArt::knobY, 109.0f, 104.0f }, x, y);
             drawAt (g, archive.getFrame (frame), x, y);
-            x += 85.0f;
+            x += 109.0f;
         }
 
         x += 10.0f;
-
-        if (x + 255.0f > (float) sheet.getWidth())
-        {
-            x = margin;
-            y += 124.0f;
-        }
     }
 
-    // The switch in each of its images.
-    y += 130.0f;
-    caption (g, fonts, "big_switch: up, up_over, mid, down_over, down", margin, y - 16.0f);
-    x = margin;
+    // The switch in each of its images, beside the dark knobs.
+    x += 20.0f;
+    caption (g, fonts, "big_switch: up, up_over, mid, down_over, down", x, y - 16.0f);
     for (const auto* name : { "up", "up_over", "mid", "down_over", "down" })
     {
         drawRegion (g, bg.getImage (juce::String (name).startsWith ("up") ? "white_361" : "black_180"),
-                    PanelArt::getSwitchBounds().toFloat().expanded (6.0f), x - 6.0f, y - 6.0f);
-        drawAt (g, find (archives, "big_switch").getImage (name), x, y);
+                    PanelArt::getSwitchBounds().toFloat().expanded (6.0f), x - 6.0f, y - 2.0f);
+        drawAt (g, find (archives, "big_switch").getImage (name), x, y + 4.0f);
         x += 80.0f;
     }
 
-    // Cassette frames, meter frames and a scribble.
+    // Cassette frames.
+    y += 140.0f;
     const auto& cassette = find (archives, "white_361/cassette");
-    caption (g, fonts, "white_361/cassette: frames 0, 4, 8, last", x + 20.0f, y - 16.0f);
-    float cx = x + 20.0f, cy = y;
-    for (int frame : { 0, 4, 8, cassette.getNumFrames() - 1 })
+    caption (g, fonts, "white_361/cassette: frames 0, 3, 6, 9 and the last", margin, y - 16.0f);
+    x = margin;
+    for (int frame : { 0, 3, 6, 9, cassette.getNumFrames() - 1 })
     {
-        drawRegion (g, bg.getImage ("white_361"), PanelArt::getCassetteBounds().toFloat(), cx, cy);
-        drawAt (g, cassette.getFrame (frame), cx, cy);
-        cx += 290.0f;
-        if (cx + 272.0f > (float) sheet.getWidth())
-        {
-            cx = x + 20.0f;
-            cy += 62.0f;
-        }
+        drawRegion (g, bg.getImage ("white_361"), PanelArt::getCassetteBounds().toFloat().expanded (6.0f), x, y);
+        drawAt (g, cassette.getFrame (frame), x + 6.0f, y + 6.0f);
+        x += 300.0f;
     }
 
-    y += 140.0f;
+    // Meter frames.
+    y += 90.0f;
     const auto& meter = find (archives, "black_180/meter");
-    caption (g, fonts, "black_180/meter: frames 0, 6, 11, 17, 20, 22", margin, y - 16.0f);
+    caption (g, fonts, "black_180/meter: frames 0, 6, 11, 17, 20 and 22", margin, y - 16.0f);
     x = margin;
     for (int frame : { 0, 6, 11, 17, 20, 22 })
     {
         drawRegion (g, bg.getImage ("black_180"), PanelArt::getMeterBounds().toFloat().expanded (10.0f, 22.0f), x, y);
         drawAt (g, meter.getFrame (frame), x + 10.0f, y + 22.0f);
-        x += 290.0f;
+        x += 300.0f;
     }
 
-    y += 90.0f;
+    y += 100.0f;
     caption (g, fonts, "scribble: tape and the Marker Felt Thin typeface, heights 17, 29.5 and 42", margin, y - 16.0f);
     drawScribble (g, find (archives, "scribble"), scribble, "Tiny note", { margin + 60.0f, y + 22.0f }, 17.0f);
-    drawScribble (g, find (archives, "scribble"), scribble, juce::String (juce::CharPointer_UTF8 ("Mix: 3 dB more wet \xc3\x84\xc3\x96\xc3\x9c \xc3\xa9 \xc3\x9f")), { margin + 360.0f, y + 22.0f }, 29.5f);
+    drawScribble (g, find (archives, "scribble"), scribble,
+                  juce::String (juce::CharPointer_UTF8 ("Mix: 3 dB more wet \xc3\x84\xc3\x96\xc3\x9c \xc3\xa9 \xc3\x9f")),
+                  { margin + 360.0f, y + 22.0f }, 29.5f);
     drawScribble (g, find (archives, "scribble"), scribble, "Big chorus lift!", { margin + 800.0f, y + 22.0f }, 42.0f);
     return sheet;
 }

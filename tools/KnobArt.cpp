@@ -82,6 +82,11 @@ namespace
         g.setGradientFill (face);
         g.fillEllipse (cap);
 
+        // A soft sheen where the light falls on the satin top.
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), centre.x - radius * 0.3f, centre.y - radius * 0.45f,
+                                                 juce::Colours::white.withAlpha (0.0f), centre.x + radius * 0.2f, centre.y + radius * 0.3f, true));
+        g.fillEllipse (cap);
+
         // Rim light at the top left, rim shadow at the bottom right.
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.32f), cap.getX(), cap.getY(),
                                                  juce::Colours::white.withAlpha (0.0f), cap.getCentreX(), cap.getCentreY(), false));
@@ -91,6 +96,42 @@ namespace
         g.drawEllipse (cap.reduced (0.5f), 1.0f);
     }
 
+    // Spun aluminium, computed pixel by pixel: the turning marks are rings of
+    // fine grain, and the highlight runs across them in two opposite sectors,
+    // as on a real spun cap. Strokes this fine would alias into moire.
+    juce::Image spunMetal (float radius)
+    {
+        const auto s = (float) ArtCanvas::pixelScale;
+        const auto size = (int) std::ceil (radius * 2.0f * s) + 2;
+        const auto centre = (float) size * 0.5f, outer = radius * s;
+        juce::Image disc (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
+        juce::Image::BitmapData pixels (disc, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < size; ++y)
+        {
+            for (int x = 0; x < size; ++x)
+            {
+                const auto dx = (float) x + 0.5f - centre, dy = (float) y + 0.5f - centre;
+                const auto r = std::sqrt (dx * dx + dy * dy);
+                const auto coverage = juce::jlimit (0.0f, 1.0f, outer - r + 0.5f);
+
+                if (coverage <= 0.0f)
+                    continue;
+
+                const auto angle = std::atan2 (dx, -dy);
+                const auto sheen = 0.5f + 0.5f * std::cos (2.0f * (angle + 0.6f));
+                // Grain along the rings: noise of the radius, smoothed over a pixel.
+                const auto ring = r * 1.7f;
+                const auto t = ring - std::floor (ring);
+                const auto grain = art::noise ((int) ring, 11, 0x51u) * (1.0f - t) + art::noise ((int) ring + 1, 11, 0x51u) * t;
+                const auto level = juce::jlimit (0.0f, 1.0f, 0.56f + 0.32f * sheen * sheen + 0.08f * facing (angle) + 0.045f * grain);
+                pixels.setPixelColour (x, y, Colour::fromFloatRGBA (level, level, level * 1.015f, coverage));
+            }
+        }
+
+        return disc;
+    }
+
     void drawAluminiumCap (juce::Graphics& g, juce::Point<float> centre, float radius)
     {
         const auto cap = circle (centre, radius);
@@ -98,30 +139,11 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (0.6f));
         g.fillEllipse (cap.expanded (1.4f).translated (0.0f, 0.9f));
 
-        // Spun metal: the highlight follows the direction of the turning
-        // marks, so it sits on two opposite sectors of the disc.
-        constexpr int sectors = 180;
-        for (int i = 0; i < sectors; ++i)
-        {
-            const auto a0 = juce::MathConstants<float>::twoPi * (float) i / (float) sectors;
-            const auto a1 = juce::MathConstants<float>::twoPi * (float) (i + 1) / (float) sectors + 0.01f;
-            const auto mid = (a0 + a1) * 0.5f;
-            const auto sheen = 0.5f + 0.5f * std::cos (2.0f * (mid + 0.6f));
-            const auto level = 0.58f + 0.3f * sheen * sheen + 0.08f * facing (mid);
-            juce::Path sector;
-            sector.addPieSegment (cap, a0, a1, 0.0f);
-            g.setColour (Colour::fromFloatRGBA (level, level, level * 1.01f, 1.0f));
-            g.fillPath (sector);
-        }
-
-        // The turning marks: fine concentric rings of varying brightness.
-        for (int ring = 0; ring < 44; ++ring)
-        {
-            const auto r = radius * (float) (ring + 1) / 44.0f;
-            const auto n = art::noise (ring, 7, 0x51u);
-            g.setColour ((n > 0 ? juce::Colours::white : juce::Colours::black).withAlpha (std::abs (n) * 0.16f));
-            g.drawEllipse (circle (centre, r), 0.45f);
-        }
+        const auto disc = spunMetal (radius);
+        const auto s = (float) ArtCanvas::pixelScale;
+        g.drawImageTransformed (disc, juce::AffineTransform::scale (1.0f / s)
+                                          .translated (centre.x - (float) disc.getWidth() * 0.5f / s,
+                                                       centre.y - (float) disc.getHeight() * 0.5f / s));
 
         // Bevelled edge.
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.9f), cap.getX(), cap.getY(),

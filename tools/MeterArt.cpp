@@ -58,8 +58,12 @@ juce::Image MeterArt::drawFrame (int litSegments)
             g.fillRoundedRectangle (bounds.expanded (1.3f, 1.6f), 1.6f);
             g.setGradientFill (juce::ColourGradient (colour.brighter (0.55f), 0.0f, bounds.getY(), colour, 0.0f, bounds.getBottom(), false));
             g.fillRoundedRectangle (bounds, 0.9f);
-            g.setColour (juce::Colours::white.withAlpha (0.45f));
-            g.fillRect (bounds.withHeight (1.0f).reduced (1.0f, 0.0f).translated (0.0f, 0.6f));
+            // The hot middle of the diode under its diffuser.
+            g.setGradientFill (juce::ColourGradient (colour.brighter (1.2f).withAlpha (0.7f), bounds.getCentreX(), bounds.getCentreY(),
+                                                     colour.withAlpha (0.0f), bounds.getX(), bounds.getCentreY(), true));
+            g.fillRoundedRectangle (bounds, 0.9f);
+            g.setColour (juce::Colours::white.withAlpha (0.4f));
+            g.fillRect (bounds.withHeight (0.8f).reduced (1.0f, 0.0f).translated (0.0f, 0.6f));
         }
         else
         {

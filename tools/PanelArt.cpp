@@ -7,6 +7,7 @@
 #include "tools/MeterArt.h"
 
 #include <cmath>
+#include <functional>
 
 namespace qs::tools
 {
@@ -64,14 +65,6 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (look.dark ? 0.8f : 0.3f));
         g.fillRect (plate.withTrimmedTop (plate.getHeight() - 1.0f));
         g.fillRect (juce::Rectangle<float> (plate.getRight() - 1.0f, 0.0f, 1.0f, plate.getHeight()));
-    }
-
-    void drawGroove (juce::Graphics& g, const Look& look, juce::Line<float> line)
-    {
-        g.setColour (look.groove);
-        g.drawLine (line, 1.0f);
-        g.setColour (look.shine.withMultipliedAlpha (0.7f));
-        g.drawLine ({ line.getStart().translated (0.0f, 1.0f), line.getEnd().translated (0.0f, 1.0f) }, 0.8f);
     }
 
     void drawKnobScale (juce::Graphics& g, const ArtFonts& fonts, const Look& look, const Knob& knob)
@@ -139,8 +132,6 @@ namespace
 
     void drawNameplate (juce::Graphics& g, const ArtFonts& fonts, const Look& look, const char* modelNumber, const char* description)
     {
-        drawGroove (g, look, { 36.0f, 158.0f, (float) PanelArt::width - 36.0f, 158.0f });
-
         art::drawSpacedText (g, "QOR SORVALEN", fonts.bold (30.0f), 0.28f, { 60.0f, 182.0f, 500.0f, 40.0f },
                              juce::Justification::centredLeft, look.ink);
         art::drawSpacedText (g, "STEREO DYNAMICS PROCESSOR", fonts.semibold (11.0f), 0.42f, { 62.0f, 222.0f, 500.0f, 16.0f },
@@ -154,21 +145,36 @@ namespace
 
     void drawVents (juce::Graphics& g, const Look& look)
     {
-        for (int i = 0; i < 28; ++i)
+        for (int i = 0; i < 24; ++i)
         {
-            const auto slot = juce::Rectangle<float> (5.0f, 34.0f).withCentre ({ 465.0f + ((float) i - 13.5f) * 13.0f, 488.0f });
-            g.setColour (look.shine.withMultipliedAlpha (0.8f));
-            g.fillRoundedRectangle (slot.translated (0.0f, 1.0f), 2.5f);
-            g.setColour (Colour (0xff050505));
-            g.fillRoundedRectangle (slot, 2.5f);
+            const auto slot = juce::Rectangle<float> (4.0f, 30.0f).withCentre ({ 465.0f + ((float) i - 11.5f) * 12.0f, 486.0f });
+
+            // A punched slot: the plate's lit lower lip, then the dark inside, deepest at the top.
+            g.setColour (look.shine.withMultipliedAlpha (look.dark ? 0.5f : 0.9f));
+            g.fillRoundedRectangle (slot.translated (0.0f, 0.8f), 2.0f);
+            g.setGradientFill (juce::ColourGradient (look.dark ? Colour (0xff000000) : Colour (0xff37352f), 0.0f, slot.getY(),
+                                                     look.dark ? Colour (0xff0b0b0c) : Colour (0xff8e8a80), 0.0f, slot.getBottom(), false));
+            g.fillRoundedRectangle (slot, 2.0f);
         }
+    }
+
+    // The raised strip the controls sit on.
+    void drawControlStrip (juce::Graphics& g, const Look& look)
+    {
+        const juce::Rectangle<float> strip (36.0f, 8.0f, (float) PanelArt::width - 72.0f, 142.0f);
+        g.setColour (look.dark ? juce::Colours::white.withAlpha (0.025f) : juce::Colours::black.withAlpha (0.03f));
+        g.fillRoundedRectangle (strip, 6.0f);
+        g.setColour (look.groove);
+        g.drawRoundedRectangle (strip, 6.0f, 0.8f);
+        g.setColour (look.shine.withMultipliedAlpha (0.7f));
+        g.drawRoundedRectangle (strip.translated (0.0f, 1.0f).reduced (0.5f), 6.0f, 0.6f);
     }
 
     void drawMaker (juce::Graphics& g, const ArtFonts& fonts, const Look& look)
     {
         art::drawSpacedText (g, "ZANTEREL", fonts.bold (12.0f), 0.45f, { 40.0f, 510.0f, 200.0f, 18.0f },
                              juce::Justification::centredLeft, look.faintInk);
-        art::drawSpacedText (g, "HAND-BUILT SIGNAL PATH", fonts.regular (8.5f), 0.35f, { 690.0f, 510.0f, 200.0f, 18.0f },
+        art::drawSpacedText (g, juce::String (juce::CharPointer_UTF8 ("STEREO  \xc2\xb7  2 IN / 2 OUT")), fonts.regular (8.5f), 0.35f, { 690.0f, 510.0f, 200.0f, 18.0f },
                              juce::Justification::centredRight, look.faintInk);
     }
 
@@ -178,43 +184,76 @@ namespace
         return 80.0f + 770.0f * (std::log10 (hz) - std::log10 (20.0f)) / 3.0f;
     }
 
+    // The response of each band's filters on the log axis, 0..1.
+    float lowPass (float hz, float corner)  { return 1.0f / std::sqrt (1.0f + std::pow (hz / corner, 4.0f)); }
+    float highPass (float hz, float corner) { return 1.0f / std::sqrt (1.0f + std::pow (corner / hz, 4.0f)); }
+
     void drawBandMap (juce::Graphics& g, const ArtFonts& fonts, const Look& look)
     {
-        const float top = 300.0f, bottom = 420.0f;
-        struct Band { float from, to; const char* name; bool upper; };
-        const Band bands[] { { 20.0f, 80.0f, "LOW", false }, { 80.0f, 3000.0f, "MID", false },
-                             { 3000.0f, 9000.0f, "HIGH", true }, { 9000.0f, 20000.0f, "AIR", true } };
+        const float top = 300.0f, bottom = 408.0f;
+        struct Band { const char* name; float peakHz; bool upper; std::function<float (float)> response; };
+        const Band bands[]
+        {
+            { "LOW", 40.0f, false, [] (float hz) { return lowPass (hz, 80.0f); } },
+            { "MID", 500.0f, false, [] (float hz) { return highPass (hz, 80.0f) * lowPass (hz, 3000.0f); } },
+            { "HIGH", 5200.0f, true, [] (float hz) { return highPass (hz, 3000.0f) * lowPass (hz, 9000.0f); } },
+            { "AIR", 15000.0f, true, [] (float hz) { return highPass (hz, 9000.0f); } },
+        };
+
+        // Faint decade grid.
+        g.setColour (look.ink.withAlpha (0.08f));
+        for (const auto hz : { 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 20000.0f })
+            g.drawVerticalLine ((int) xForHz (hz), top, bottom);
 
         for (const auto& band : bands)
         {
-            const juce::Rectangle<float> area (xForHz (band.from) + 2.0f, top + 18.0f, xForHz (band.to) - xForHz (band.from) - 4.0f, bottom - top - 34.0f);
-            g.setColour ((band.upper ? look.accent : look.ink).withAlpha (band.upper ? 0.16f : 0.07f));
-            g.fillRoundedRectangle (area, 3.0f);
-            g.setColour ((band.upper ? look.accent : look.ink).withAlpha (0.5f));
-            g.drawRoundedRectangle (area, 3.0f, 0.8f);
-            art::drawSpacedText (g, band.name, fonts.bold (10.0f), 0.25f, area.withHeight (18.0f).translated (0.0f, 6.0f),
-                                 juce::Justification::centred, band.upper ? look.accent : look.ink);
+            juce::Path curve;
+            const auto colour = band.upper ? look.accent : look.ink;
+
+            for (int i = 0; i <= 240; ++i)
+            {
+                const auto hz = 20.0f * std::pow (1000.0f, (float) i / 240.0f);
+                const juce::Point<float> p (xForHz (hz), bottom - (bottom - top - 14.0f) * band.response (hz));
+                if (i == 0)
+                    curve.startNewSubPath (p);
+                else
+                    curve.lineTo (p);
+            }
+
+            juce::Path area (curve);
+            area.lineTo (xForHz (20000.0f), bottom);
+            area.lineTo (xForHz (20.0f), bottom);
+            area.closeSubPath();
+            g.setColour (colour.withAlpha (band.upper ? 0.13f : 0.045f));
+            g.fillPath (area);
+            g.setColour (colour.withAlpha (band.upper ? 0.85f : 0.6f));
+            g.strokePath (curve, juce::PathStrokeType (1.2f));
+
+            art::drawSpacedText (g, band.name, fonts.bold (10.0f), 0.25f,
+                                 juce::Rectangle<float> (60.0f, 14.0f).withCentre ({ xForHz (band.peakHz), top + 2.0f }),
+                                 juce::Justification::centred, colour);
         }
 
         // Axis with its frequencies.
         g.setColour (look.ink.withAlpha (0.6f));
-        g.drawLine (xForHz (20.0f), bottom - 12.0f, xForHz (20000.0f), bottom - 12.0f, 0.8f);
+        g.drawLine (xForHz (20.0f), bottom, xForHz (20000.0f), bottom, 0.8f);
 
         for (const auto& [hz, text] : { std::pair { 20.0f, "20" }, std::pair { 80.0f, "80" }, std::pair { 300.0f, "300" },
                                         std::pair { 1000.0f, "1k" }, std::pair { 3000.0f, "3k" }, std::pair { 9000.0f, "9k" },
                                         std::pair { 20000.0f, "20k Hz" } })
         {
             const auto x = xForHz (hz);
-            g.drawLine (x, bottom - 15.0f, x, bottom - 9.0f, 0.8f);
-            art::drawSpacedText (g, text, fonts.regular (9.0f), 0.05f, juce::Rectangle<float> (50.0f, 12.0f).withCentre ({ x, bottom }),
+            g.setColour (look.ink.withAlpha (0.6f));
+            g.drawLine (x, bottom, x, bottom + 4.0f, 0.8f);
+            art::drawSpacedText (g, text, fonts.regular (9.0f), 0.05f, juce::Rectangle<float> (50.0f, 12.0f).withCentre ({ x, bottom + 12.0f }),
                                  juce::Justification::centred, look.faintInk);
         }
 
-        art::drawSpacedText (g, "NOISE STRESSOR KEEPS HIGH + AIR", fonts.semibold (9.0f), 0.25f,
-                             { xForHz (3000.0f), top - 2.0f, xForHz (20000.0f) - xForHz (3000.0f), 14.0f },
-                             juce::Justification::centred, look.accent);
+        art::drawSpacedText (g, "NOISE STRESSOR: HIGH + AIR ONLY", fonts.semibold (9.0f), 0.25f,
+                             { xForHz (20.0f), bottom + 24.0f, xForHz (20000.0f) - xForHz (20.0f), 14.0f },
+                             juce::Justification::centredRight, look.accent);
         art::drawSpacedText (g, "FOUR BANDS, EACH WITH ITS OWN COMPRESSOR AND SOFT CLIPPER", fonts.semibold (9.0f), 0.25f,
-                             { xForHz (20.0f), top - 2.0f, xForHz (3000.0f) - xForHz (20.0f), 14.0f },
+                             { xForHz (20.0f), bottom + 24.0f, 500.0f, 14.0f },
                              juce::Justification::centredLeft, look.faintInk);
     }
 
@@ -240,15 +279,21 @@ namespace
         g.setColour (look.faintInk);
         g.fillPath (dashed);
 
-        curve.startNewSubPath (graph.getBottomLeft());
-        curve.lineTo (graph.getRight(), graph.getBottom() - graph.getHeight() * 0.5f);
+        // Both lines meet at the reference level, four fifths up the range.
+        const auto reference = 0.8f;
+        const auto yAt = [&] (float input) { return graph.getBottom() - graph.getHeight() * (reference + (input - reference) * 0.5f); };
+        curve.startNewSubPath (graph.getX(), yAt (0.0f));
+        curve.lineTo (graph.getRight(), yAt (1.0f));
         g.setColour (look.accent);
         g.strokePath (curve, juce::PathStrokeType (2.0f));
 
-        art::drawSpacedText (g, "2 : 1", fonts.bold (12.0f), 0.2f, { graph.getRight() - 100.0f, graph.getCentreY() - 24.0f, 90.0f, 16.0f },
-                             juce::Justification::centredRight, look.accent);
-        art::drawSpacedText (g, "1 : 1", fonts.semibold (9.0f), 0.2f, { graph.getRight() - 100.0f, graph.getY() + 6.0f, 90.0f, 14.0f },
-                             juce::Justification::centredRight, look.faintInk);
+        // Each ratio printed just below its own line.
+        const auto xAt = [&] (float input) { return graph.getX() + graph.getWidth() * input; };
+        art::drawSpacedText (g, "2 : 1", fonts.bold (12.0f), 0.2f, { xAt (0.3f) - 45.0f, yAt (0.3f) + 8.0f, 90.0f, 16.0f },
+                             juce::Justification::centred, look.accent);
+        art::drawSpacedText (g, "1 : 1", fonts.semibold (9.0f), 0.2f,
+                             { xAt (0.2f) - 20.0f, graph.getBottom() - graph.getHeight() * 0.2f + 3.0f, 90.0f, 14.0f },
+                             juce::Justification::centred, look.faintInk);
         art::drawSpacedText (g, "LOG-DOMAIN FEEDBACK LOOP WITH PRE-EMPHASIS", fonts.semibold (9.0f), 0.25f,
                              { graph.getX(), graph.getY() - 16.0f, 500.0f, 14.0f }, juce::Justification::centredLeft, look.faintInk);
         art::drawSpacedText (g, "INPUT", fonts.regular (9.0f), 0.3f, { graph.getX(), graph.getBottom() + 2.0f, graph.getWidth(), 12.0f },
@@ -307,6 +352,7 @@ juce::Image PanelArt::draw (const ArtFonts& fonts, Model model)
 
     drawPlate (g, canvas, look);
     drawScrews (g, look);
+    drawControlStrip (g, look);
     drawSwitchLegend (g, fonts, look);
 
     if (model == Model::white361)

@@ -9,16 +9,24 @@
 #include "tools/TapeArt.h"
 
 #include <functional>
+#include <map>
 
 namespace qs::tools
 {
 
 namespace
 {
+    // Knobs of one style look alike: their frames are drawn once and shared.
     SpriteArchive knob (const char* group, KnobArt::Style style)
     {
+        static std::map<KnobArt::Style, std::vector<juce::Image>> drawn;
+        auto& frames = drawn[style];
+
+        if (frames.empty())
+            frames = KnobArt::drawFrames (style);
+
         SpriteArchive archive (group);
-        archive.addFrames (KnobArt::drawFrames (style));
+        archive.addFrames (frames);
         return archive;
     }
 }

@@ -57,19 +57,19 @@ namespace
 
         // Engraved model numbers: dark cut with a light lower lip.
         const auto font = fonts.bold (13.0f);
-        const juce::Rectangle<float> top (3.0f, 4.0f, 44.0f, 16.0f), bottom (3.0f, 81.0f, 44.0f, 16.0f);
+        const juce::Rectangle<float> top (6.0f, 3.0f, 34.0f, 15.0f), bottom (6.0f, 83.0f, 34.0f, 15.0f);
 
         for (const auto& [text, area] : { std::pair { "361", top }, std::pair { "180", bottom } })
         {
-            art::drawSpacedText (g, text, font, 0.06f, area.translated (0.0f, 0.6f), juce::Justification::centredRight,
+            art::drawSpacedText (g, text, font, 0.06f, area.translated (0.0f, 0.6f), juce::Justification::centred,
                                  juce::Colours::white.withAlpha (0.75f));
-            art::drawSpacedText (g, text, font, 0.06f, area, juce::Justification::centredRight, Colour (0xff2a2b2e));
+            art::drawSpacedText (g, text, font, 0.06f, area, juce::Justification::centred, Colour (0xff2a2b2e));
         }
 
         // A lamp beside each number; the chosen model's is lit.
         for (const auto isTop : { true, false })
         {
-            const juce::Point<float> lamp (50.5f, isTop ? 12.0f : 89.0f);
+            const juce::Point<float> lamp (47.5f, isTop ? 10.5f : 90.5f);
             const bool lit = (lever == SwitchArt::Lever::up && isTop) || (lever == SwitchArt::Lever::down && ! isTop);
             const auto bezel = juce::Rectangle<float> (8.0f, 8.0f).withCentre (lamp);
 
@@ -108,26 +108,31 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (0.4f));
         g.drawEllipse (washer, 0.6f);
 
-        // Hex nut: each flat shaded by the way it faces the light.
+        // Hex nut: each flat a plane lit by the way it faces the light, with a
+        // chamfered crown where the flats meet the top face.
         juce::Path hex;
-        hex.addPolygon (centre, 6, 12.0f, juce::MathConstants<float>::pi / 6.0f);
-        g.setColour (Colour (0xffa8abaf));
-        g.fillPath (hex);
+        hex.addPolygon (centre, 6, 12.5f, 0.0f);
+        art::drawShadow (g, hex, juce::Colours::black.withAlpha (0.5f), 2, { 1, 1 });
 
         for (int i = 0; i < 6; ++i)
         {
             const auto a0 = juce::MathConstants<float>::twoPi * (float) i / 6.0f;
             const auto a1 = a0 + juce::MathConstants<float>::twoPi / 6.0f;
-            juce::Path facet;
-            facet.startNewSubPath (art::pointOnCircle (centre, 12.0f, a0));
-            facet.lineTo (art::pointOnCircle (centre, 12.0f, a1));
-            facet.lineTo (art::pointOnCircle (centre, 8.5f, a1));
-            facet.lineTo (art::pointOnCircle (centre, 8.5f, a0));
-            facet.closeSubPath();
+            juce::Path flat;
+            flat.startNewSubPath (centre);
+            flat.lineTo (art::pointOnCircle (centre, 12.5f, a0));
+            flat.lineTo (art::pointOnCircle (centre, 12.5f, a1));
+            flat.closeSubPath();
             const auto light = 0.5f + 0.5f * std::cos ((a0 + a1) * 0.5f + juce::MathConstants<float>::pi * 0.25f);
-            g.setColour (Colour (0xff4d5055).interpolatedWith (Colour (0xfffafafa), light));
-            g.fillPath (facet);
+            g.setColour (Colour (0xff5c5f64).interpolatedWith (Colour (0xfff2f3f4), light));
+            g.fillPath (flat);
         }
+
+        const auto crown = juce::Rectangle<float> (21.0f, 21.0f).withCentre (centre);
+        g.setGradientFill (juce::ColourGradient (Colour (0xffe9eaec), crown.getX(), crown.getY(), Colour (0xff7d8085), crown.getRight(), crown.getBottom(), false));
+        g.fillEllipse (crown);
+        g.setColour (juce::Colours::black.withAlpha (0.3f));
+        g.strokePath (hex, juce::PathStrokeType (0.5f));
 
         const auto bore = juce::Rectangle<float> (17.0f, 17.0f).withCentre (centre);
         g.setGradientFill (juce::ColourGradient (Colour (0xff2b2d30), bore.getX(), bore.getY(), Colour (0xffc8cbce), bore.getRight(), bore.getBottom(), false));
@@ -152,33 +157,40 @@ namespace
         }
 
         const auto direction = lever == SwitchArt::Lever::up ? -1.0f : 1.0f;
-        const auto tipY = base.y + direction * 30.0f;
+        const auto tipY = base.y + direction * 25.0f;
 
         // Tapered bat: wide at the bushing, narrow before the ball.
         juce::Path bat;
-        bat.startNewSubPath (base.x - 5.0f, base.y);
-        bat.lineTo (base.x - 3.2f, tipY - direction * 3.0f);
-        bat.lineTo (base.x + 3.2f, tipY - direction * 3.0f);
-        bat.lineTo (base.x + 5.0f, base.y);
+        bat.startNewSubPath (base.x - 6.0f, base.y);
+        bat.lineTo (base.x - 3.4f, tipY - direction * 3.0f);
+        bat.lineTo (base.x + 3.4f, tipY - direction * 3.0f);
+        bat.lineTo (base.x + 6.0f, base.y);
         bat.closeSubPath();
 
         const auto ball = juce::Rectangle<float> (12.0f, 12.0f).withCentre ({ base.x, tipY });
         juce::Path whole (bat);
         whole.addEllipse (ball);
-        art::drawShadow (g, whole, juce::Colours::black.withAlpha (0.55f), 3, { 2, 3 });
+        art::drawShadow (g, whole, juce::Colours::black.withAlpha (0.6f), 3, { 3, 4 });
 
-        g.setGradientFill (chromeAcross (base.x - 5.0f, base.x + 5.0f, base.y));
+        // The collar the bat leaves the bushing through.
+        const auto collar = juce::Rectangle<float> (14.0f, 14.0f).withCentre (base);
+        g.setGradientFill (juce::ColourGradient (Colour (0xfff5f5f5), collar.getX(), collar.getY(), Colour (0xff44474b), collar.getRight(), collar.getBottom(), false));
+        g.fillEllipse (collar);
+
+        g.setGradientFill (chromeAcross (base.x - 6.0f, base.x + 6.0f, base.y));
         g.fillPath (bat);
 
-        // Depth along the lever: darker towards the bushing when it leans to the viewer.
-        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.3f), base.x, base.y,
-                                                 juce::Colours::transparentBlack, base.x, tipY, false));
+        // Depth along the lever: darker towards the bushing.
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.35f), base.x, base.y,
+                                                 juce::Colours::transparentBlack, base.x, base.y + direction * 14.0f, false));
         g.fillPath (bat);
+        g.setColour (juce::Colours::black.withAlpha (0.4f));
+        g.strokePath (bat, juce::PathStrokeType (0.5f));
 
-        g.setGradientFill (juce::ColourGradient (Colour (0xffffffff), ball.getX() + 3.5f, ball.getY() + 3.0f,
-                                                 Colour (0xff35383c), ball.getRight(), ball.getBottom(), true));
+        g.setGradientFill (juce::ColourGradient (Colour (0xffffffff), ball.getX() + 3.8f, ball.getY() + 3.2f,
+                                                 Colour (0xff2f3236), ball.getRight() + 1.0f, ball.getBottom() + 1.0f, true));
         g.fillEllipse (ball);
-        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
         g.drawEllipse (ball, 0.5f);
     }
 }

@@ -44,9 +44,9 @@ namespace
         g.fillPath (body, juce::AffineTransform::translation (0.0f, 2.8f));
 
         // Crepe paper, slightly translucent, a little darker at its edges.
-        juce::ColourGradient paper (Colour (0xf0e2d3a8), 0.0f, bodyTop, Colour (0xf0d6c593), 0.0f, bodyBottom, false);
-        paper.addColour (0.12, Colour (0xf2ece0ba));
-        paper.addColour (0.85, Colour (0xf2e6d8ad));
+        juce::ColourGradient paper (Colour (0xeee6dcbc), 0.0f, bodyTop, Colour (0xeedccfa9), 0.0f, bodyBottom, false);
+        paper.addColour (0.12, Colour (0xf0efe6c9));
+        paper.addColour (0.85, Colour (0xf0e8dcb9));
         g.setGradientFill (paper);
         g.fillPath (body);
     }
@@ -60,7 +60,7 @@ namespace
         for (int row = 0; row < (int) ((bodyBottom - bodyTop) * 2.0f); ++row)
         {
             const auto n = art::noise (row, 5, 0x3c1u);
-            g.setColour ((n > 0 ? juce::Colours::white : Colour (0xff8a7545)).withAlpha (std::abs (n) * 0.12f));
+            g.setColour ((n > 0 ? juce::Colours::white : Colour (0xff8a7545)).withAlpha (std::abs (n) * std::abs (n) * 0.14f));
             g.fillRect (juce::Rectangle<float> (0.0f, bodyTop + (float) row * 0.5f, width, 0.5f));
         }
 

@@ -1,6 +1,7 @@
 #include "engine/product/Core.h"
 
 #include "engine/product/QorsCoreAutomation.h"
+#include "framework/resources/PluginResources.h"
 #include "framework_ui/PluginEditorComponent.h"
 
 namespace
@@ -10,6 +11,10 @@ namespace
         return (juce::int32) (((juce::uint32) (unsigned char) a << 24) | ((juce::uint32) (unsigned char) b << 16)
                               | ((juce::uint32) (unsigned char) c << 8) | (juce::uint32) (unsigned char) d);
     }
+
+    // Constant-initialised, so factories set from another file's static initialiser are never overwritten.
+    Core::AssetCheck editorAssetCheck = nullptr;
+    Core::EditorFactory editorFactory = nullptr;
 } // namespace
 
 const juce::StringArray& Core::getHostParameterIds()
@@ -48,10 +53,28 @@ juce::String Core::getBuildHash() const
     return buildHash;
 }
 
+void Core::setEditorFactory (AssetCheck check, EditorFactory factory) noexcept
+{
+    editorAssetCheck = check;
+    editorFactory = factory;
+}
+
+juce::String Core::getAssetErrorText()
+{
+    return juce::String ("Error loading graphic resources.\n\nTo fix the issue, please re-install\nQor Sorvalen ver. ")
+           + zt::PluginResources::programVersion;
+}
+
 std::unique_ptr<juce::Component> Core::createEditorContent()
 {
-    // The framework's placeholder until the product editor takes its place.
-    return QorsCore::createEditorContent();
+    if (editorFactory == nullptr)
+        return QorsCore::createEditorContent();
+
+    // Checked at every editor: an archive may have been removed since the last one.
+    if (editorAssetCheck != nullptr && ! editorAssetCheck())
+        return createErrorMessageLabel (getAssetErrorText());
+
+    return editorFactory (*this);
 }
 
 juce::AudioProcessorEditor* Core::createEditor()

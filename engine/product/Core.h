@@ -20,7 +20,20 @@ public:
     int getBuildNumber() const override;
     juce::String getBuildHash() const override;
 
+    /** The product editor when its sprite archives verify, else a label that
+        asks to re-install; the framework's placeholder in a program without
+        the editor layer, which sets the factory below. */
     std::unique_ptr<juce::Component> createEditorContent() override;
+
+    /** The text shown instead of the editor when its graphics do not load. */
+    static juce::String getAssetErrorText();
+
+    /** Set by the editor layer: the check of the editor's graphics and the
+        editor content for a core. */
+    using AssetCheck = bool (*)();
+    using EditorFactory = std::unique_ptr<juce::Component> (*) (Core&);
+    static void setEditorFactory (AssetCheck check, EditorFactory factory) noexcept;
+
     juce::AudioProcessorEditor* createEditor() override;
 
     const juce::String getName() const override;

@@ -5,6 +5,7 @@
 #include "engine/dsp/TPublicEffect.h"
 #include "tests/e2e/JackLoopClient.h"
 #include "tests/e2e/ScopedProcess.h"
+#include "tests/e2e/ScreenshotComparison.h"
 #include "tests/e2e/XDisplayProbe.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -257,6 +259,96 @@ std::pair<int, double> describeImage (const juce::File& png)
     return { static_cast<int> (counts.size()), static_cast<double> (commonest) / (image.getWidth() * image.getHeight()) };
 }
 
+/** Where the editor's controls are, in the window: the toolbar is 40 high. */
+const juce::Point<int> modelSwitchCentre { 103, 111 };
+const juce::Point<int> cassetteCentre { 710, 109 };
+const juce::Point<int> whiteDryKnobCentre { 208, 122 };
+const juce::Rectangle<int> meterArea { 559, 102, 248, 16 };
+
+/** The reviewed looks of the editor, kept for review beside the documentation. */
+juce::File referenceScreenshot (const juce::String& name)
+{
+    return juce::File (QS_SOURCE_DIR).getChildFile ("docs/screenshots").getChildFile (name + ".png");
+}
+
+/** The meter's frames as the installed archive holds them, at their logical size. */
+std::vector<juce::Image> loadMeterFrames()
+{
+    std::vector<juce::Image> frames;
+    const auto folder = juce::File (QS_STAGE_DIR).getChildFile ("share/Zanterel/Qor Sorvalen/assets_box/black_180/meter");
+    const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.box");
+
+    if (files.size() != 1)
+        return frames;
+
+    juce::ZipFile archive (files.getFirst());
+    std::map<int, juce::Image> byNumber;
+
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        const auto name = archive.getEntry (i)->filename;
+
+        if (! name.endsWith ("@2x.png") || ! name.upToFirstOccurrenceOf ("@", false, false).containsOnly ("0123456789"))
+            continue;
+
+        std::unique_ptr<juce::InputStream> stream (archive.createStreamForEntry (i));
+        const auto image = stream != nullptr ? juce::ImageFileFormat::loadFrom (*stream) : juce::Image();
+
+        if (image.isValid())
+            byNumber[name.getIntValue()] = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
+    }
+
+    for (auto& [number, image] : byNumber)
+        frames.push_back (image);
+
+    return frames;
+}
+
+/** The frame that looks most like the area of the screenshot. */
+int closestFrame (const juce::Image& screenshot, juce::Rectangle<int> area, const std::vector<juce::Image>& frames)
+{
+    auto best = -1;
+    auto bestDistance = std::numeric_limits<double>::max();
+
+    for (size_t index = 0; index < frames.size(); ++index)
+    {
+        double distance = 0.0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto shown = screenshot.getPixelAt (area.getX() + x, area.getY() + y);
+                const auto frame = frames[index].getPixelAt (x, y);
+                // The frame over the panel: only its opaque parts tell frames apart.
+                distance += frame.getFloatAlpha() * (std::abs (shown.getFloatRed() - frame.getFloatRed())
+                                                     + std::abs (shown.getFloatGreen() - frame.getFloatGreen())
+                                                     + std::abs (shown.getFloatBlue() - frame.getFloatBlue()));
+            }
+        }
+
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = static_cast<int> (index);
+        }
+    }
+
+    return best;
+}
+
+/** A steady tone, for the meter to settle on. */
+juce::AudioBuffer<float> makeTone (double seconds, float amplitude)
+{
+    juce::AudioBuffer<float> tone (2, static_cast<int> (seconds * sampleRate));
+
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            tone.setSample (channel, i, amplitude * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / sampleRate)));
+
+    return tone;
+}
+
 class StandaloneEndToEnd : public ::testing::Test
 {
 protected:
@@ -411,6 +503,55 @@ protected:
         EXPECT_LT (commonestShare, 0.98);
     }
 
+    /** The window as a user sees it with the pointer away from every control. */
+    juce::Image captureWindow()
+    {
+        probe->movePointer ({ 1279, 799 });
+        juce::Thread::sleep (300);
+        return probe->capture (window);
+    }
+
+    juce::Point<int> onScreen (juce::Point<int> windowPosition) const
+    {
+        return probe->getBounds (window).getPosition() + windowPosition;
+    }
+
+    /** Compares the window with its reference; with QS_UPDATE_SCREENSHOTS set
+        it writes the reference instead, for review. */
+    void expectLooksAsReviewed (const juce::String& name)
+    {
+        const auto shot = captureWindow();
+        ASSERT_TRUE (shot.isValid());
+        const auto reference = referenceScreenshot (name);
+
+        if (juce::SystemStats::getEnvironmentVariable ("QS_UPDATE_SCREENSHOTS", {}).isNotEmpty())
+        {
+            reference.getParentDirectory().createDirectory();
+            reference.deleteFile();
+            juce::FileOutputStream out (reference);
+            ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shot, out));
+            return;
+        }
+
+        const ScreenshotComparison comparison (shot, juce::ImageFileFormat::loadFrom (reference));
+
+        if (! comparison.matches())
+        {
+            for (const auto& [suffix, image] : { std::pair { "", shot }, std::pair { "-difference", comparison.getDifferenceMap() } })
+            {
+                juce::FileOutputStream out (scratch.getChildFile (name + suffix + ".png"));
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+        }
+
+        EXPECT_TRUE (comparison.matches()) << name << ": " << comparison.describe() << "; shot kept in " << scratch.getFullPathName();
+    }
+
+    int meterFrame (const std::vector<juce::Image>& frames)
+    {
+        return closestFrame (probe->capture (window), meterArea, frames);
+    }
+
     void quitApplication()
     {
         ASSERT_TRUE (application->sendSignal (SIGINT));
@@ -493,4 +634,113 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
     auto secondState = readSavedState (saved);
     ASSERT_NE (secondState, nullptr);
     EXPECT_EQ (readParameters (*secondState), given);
+}
+
+// The user's road through the editor: each control clicked or dragged on the
+// real window while live audio runs, and the editor's looks compared with
+// the reviewed screenshots in docs/screenshots.
+TEST_F (StandaloneEndToEnd, TheEditorDrivesTheEffectOnLiveAudioAndLooksAsReviewed)
+{
+    const auto meterFrames = loadMeterFrames();
+    ASSERT_EQ (meterFrames.size(), 23u);
+
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1));
+    ASSERT_EQ (probe->getBounds (window).getWidth(), 930) << "the window shows no product editor";
+    ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-361"));
+
+    // The big switch turns the "180" model on.
+    probe->click (onScreen (modelSwitchCentre));
+    juce::Thread::sleep (500);
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (1));
+
+    // A tone lights the meter; silence brings it back to its first frame.
+    {
+        juce::AudioBuffer<float> recorded;
+        bool played = false;
+        std::thread player ([&] { played = loop->playAndRecord (makeTone (4.0, 0.5f), recorded, 30000); });
+        juce::Thread::sleep (2000);
+        const auto lit = meterFrame (meterFrames);
+        player.join();
+        ASSERT_TRUE (played);
+        EXPECT_GT (lit, 5) << "the meter does not show the tone";
+        EXPECT_LT (lit, 23);
+    }
+
+    juce::Thread::sleep (3000);
+    EXPECT_EQ (meterFrame (meterFrames), 0) << "the meter does not fall back at silence";
+    ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-180"));
+
+    // Back to the "361" model: the cassette turns "Vocal Mod" on, the dry knob goes down.
+    probe->click (onScreen (modelSwitchCentre));
+    juce::Thread::sleep (500);
+    probe->click (onScreen (cassetteCentre));
+    juce::Thread::sleep (800);
+    probe->drag (onScreen (whiteDryKnobCentre), onScreen (whiteDryKnobCentre + juce::Point<int> (0, 60)), 12);
+    juce::Thread::sleep (300);
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+
+    juce::Point<int> saved;
+    auto state = readSavedState (saved);
+    ASSERT_NE (state, nullptr);
+    auto values = readParameters (*state);
+    EXPECT_EQ (values["model"], 0.0);
+    EXPECT_EQ (values["vocal_mod"], 1.0);
+    EXPECT_LT (values["dry"], 90.0);
+    EXPECT_EQ (values["wet"], 50.0) << "a drag moved only its own knob";
+
+    // Next start: the same state with a note on the panel, and the dry knob
+    // at a set place, so the picture does not hang on how far a drag went.
+    findParameter (*state, "dry")->setAttribute ("user_value", 70.0);
+    auto* notes = state->getChildByName ("scribbles");
+    ASSERT_NE (notes, nullptr);
+    auto* note = notes->createNewChildElement ("scribble");
+    note->setAttribute ("id", 1);
+    note->setAttribute ("text", "kick sits better at 40%");
+    note->setAttribute ("x", 640);
+    note->setAttribute ("y", 420);
+    note->setAttribute ("height", 29.5);
+    ASSERT_NO_FATAL_FAILURE (prepareSettings (encodeState (*state)));
+
+    ASSERT_NO_FATAL_FAILURE (startApplication (2));
+    juce::Thread::sleep (500);
+    ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-scribble"));
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
+// The comparison is strict enough: the reference with one knob painted out no longer matches.
+TEST (ScreenshotComparisonTest, AMissingOrMovedControlFailsAndTheReferenceItselfPasses)
+{
+    const auto reference = juce::ImageFileFormat::loadFrom (referenceScreenshot ("editor-361"));
+    ASSERT_TRUE (reference.isValid()) << referenceScreenshot ("editor-361").getFullPathName();
+    EXPECT_TRUE (ScreenshotComparison (reference, reference).matches());
+
+    // The knob's area filled with the panel beside it.
+    auto withoutKnob = reference.createCopy();
+    {
+        juce::Graphics g (withoutKnob);
+        g.setColour (reference.getPixelAt (whiteDryKnobCentre.x, 180));
+        g.fillRect (juce::Rectangle<int> (109, 89).withCentre (whiteDryKnobCentre));
+    }
+    EXPECT_FALSE (ScreenshotComparison (withoutKnob, reference).matches());
+
+    // The model switch moved 4 pixels to the right.
+    auto moved = reference.createCopy();
+    {
+        const juce::Rectangle<int> area (73, 61, 61, 101);
+        juce::Graphics g (moved);
+        g.drawImage (reference.getClippedImage (area), area.translated (4, 0).toFloat());
+    }
+    EXPECT_FALSE (ScreenshotComparison (moved, reference).matches());
+
+    // Text shifted by a pixel, as a hinting change does, still matches.
+    auto shifted = reference.createCopy();
+    {
+        const juce::Rectangle<int> presetName (280, 5, 230, 30);
+        juce::Graphics g (shifted);
+        g.drawImage (reference.getClippedImage (presetName), presetName.translated (1, 0).toFloat());
+    }
+    EXPECT_TRUE (ScreenshotComparison (shifted, reference).matches());
+
+    EXPECT_FALSE (ScreenshotComparison (reference.rescaled (465, 290), reference).matches());
 }

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 struct XDisplayProbe::Pimpl
 {
@@ -119,5 +120,71 @@ juce::Rectangle<int> XDisplayProbe::getBounds (unsigned long window) const
 void XDisplayProbe::move (unsigned long window, juce::Point<int> topLeft) const
 {
     XMoveWindow (pimpl->display, window, topLeft.x, topLeft.y);
+    XSync (pimpl->display, False);
+}
+
+juce::Image XDisplayProbe::capture (unsigned long window) const
+{
+    XWindowAttributes attributes {};
+
+    if (XGetWindowAttributes (pimpl->display, window, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
+        return {};
+
+    auto* ximage = XGetImage (pimpl->display, window, 0, 0, static_cast<unsigned int> (attributes.width),
+                              static_cast<unsigned int> (attributes.height), AllPlanes, ZPixmap);
+
+    if (ximage == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::RGB, attributes.width, attributes.height, false);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < attributes.height; ++y)
+    {
+        for (int x = 0; x < attributes.width; ++x)
+        {
+            const auto value = XGetPixel (ximage, x, y);
+            pixels.setPixelColour (x, y, juce::Colour (static_cast<juce::uint8> ((value & ximage->red_mask) >> 16),
+                                                       static_cast<juce::uint8> ((value & ximage->green_mask) >> 8),
+                                                       static_cast<juce::uint8> (value & ximage->blue_mask)));
+        }
+    }
+
+    XDestroyImage (ximage);
+    return image;
+}
+
+void XDisplayProbe::movePointer (juce::Point<int> screenPosition) const
+{
+    XTestFakeMotionEvent (pimpl->display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+    XSync (pimpl->display, False);
+}
+
+void XDisplayProbe::click (juce::Point<int> screenPosition) const
+{
+    movePointer (screenPosition);
+    juce::Thread::sleep (50);
+    XTestFakeButtonEvent (pimpl->display, 1, True, CurrentTime);
+    XSync (pimpl->display, False);
+    juce::Thread::sleep (50);
+    XTestFakeButtonEvent (pimpl->display, 1, False, CurrentTime);
+    XSync (pimpl->display, False);
+}
+
+void XDisplayProbe::drag (juce::Point<int> from, juce::Point<int> to, int steps) const
+{
+    movePointer (from);
+    juce::Thread::sleep (50);
+    XTestFakeButtonEvent (pimpl->display, 1, True, CurrentTime);
+    XSync (pimpl->display, False);
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        juce::Thread::sleep (20);
+        movePointer (from + (to - from) * step / steps);
+    }
+
+    juce::Thread::sleep (50);
+    XTestFakeButtonEvent (pimpl->display, 1, False, CurrentTime);
     XSync (pimpl->display, False);
 }
