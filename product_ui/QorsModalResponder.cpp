@@ -18,9 +18,9 @@ void QorsModalResponder::showMenuAsync (const juce::PopupMenu& menu, const juce:
     copy.showMenuAsync (options);
 }
 
-void QorsModalResponder::showMessageAsync (const juce::MessageBoxOptions& options)
+void QorsModalResponder::showAlertWindowAsync (std::unique_ptr<juce::AlertWindow> window)
 {
-    juce::AlertWindow::showAsync (options, nullptr);
+    window.release()->enterModalState (true, nullptr, true);
 }
 
 void QorsModalResponder::launchFileChooser (std::unique_ptr<juce::FileChooser>& holder, const FileRequest& request,

@@ -28,8 +28,8 @@ public:
     /** Shows the menu without waiting; the chosen item's action runs later. */
     virtual void showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options);
 
-    /** Shows a message without waiting for it to be closed. */
-    virtual void showMessageAsync (const juce::MessageBoxOptions& options);
+    /** Shows the window without waiting for it to be closed; it deletes itself when it is. */
+    virtual void showAlertWindowAsync (std::unique_ptr<juce::AlertWindow> window);
 
     /** What a file chooser is opened with. */
     struct FileRequest

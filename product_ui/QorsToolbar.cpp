@@ -443,20 +443,17 @@ void QorsToolbar::showBanksAndPresetsPanel_()
 }
 
 //==============================================================================
-namespace
+std::unique_ptr<juce::AlertWindow> QorsToolbar::makeAlertWindow (const juce::String& title, const juce::String& message)
 {
-    std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message, juce::Component& editor)
-    {
-        auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, &editor);
-        window->setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
-        window->setDescription (message);
-        return window;
-    }
-} // namespace
+    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, &editor);
+    window->setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
+    window->setDescription (message);
+    return window;
+}
 
 bool QorsToolbar::askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
 {
-    auto window = makeAlertWindow (title, message, editor);
+    auto window = makeAlertWindow (title, message);
     window->addButton (yesText, 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton (noText, 0, juce::KeyPress (juce::KeyPress::escapeKey));
     return QorsModalResponder::getCurrent().runAlertWindow (*window) != 0;
@@ -464,7 +461,7 @@ bool QorsToolbar::askYesNo_ (const juce::String& title, const juce::String& mess
 
 void QorsToolbar::showMessage_ (const juce::String& title, const juce::String& message, const juce::String& buttonText)
 {
-    auto window = makeAlertWindow (title, message, editor);
+    auto window = makeAlertWindow (title, message);
     window->addButton (buttonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     QorsModalResponder::getCurrent().runAlertWindow (*window);
 }
@@ -472,7 +469,7 @@ void QorsToolbar::showMessage_ (const juce::String& title, const juce::String& m
 juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& initialText)
 {
     auto window = makeAlertWindow (renaming ? "Rename preset" : "New preset",
-                                   renaming ? "Enter a new name for the preset" : "Enter the name for the new preset", editor);
+                                   renaming ? "Enter a new name for the preset" : "Enter the name for the new preset");
     window->addTextEditor ("name", initialText);
     window->getTextEditor ("name")->setInputRestrictions (maxPresetNameLength);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));

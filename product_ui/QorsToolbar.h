@@ -109,6 +109,7 @@ private:
     bool isBanksMode() const;
     void refreshIfBankZero (int bank);
     void loadAdjacentAcrossBanks (bool forward);
+    std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message);
     bool confirmLosingChanges (const juce::String& message);
     void storeAndReport (int bank, int slot, const juce::String& name);
 

@@ -155,12 +155,9 @@ void QorsToolbar::copyVersion()
         return;
 
     juce::SystemClipboard::copyTextToClipboard (core->getName() + " " + core->getVersionDescription (true));
-    QorsModalResponder::getCurrent().showMessageAsync (juce::MessageBoxOptions()
-                                                           .withIconType (juce::MessageBoxIconType::NoIcon)
-                                                           .withTitle ("Copied to the clipboard")
-                                                           .withMessage ("Version information has been copied to the clipboard")
-                                                           .withButton ("OK")
-                                                           .withAssociatedComponent (&editor));
+    auto window = makeAlertWindow ("Copied to the clipboard", "Version information has been copied to the clipboard");
+    window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    QorsModalResponder::getCurrent().showAlertWindowAsync (std::move (window));
 }
 
 void QorsToolbar::togglePreferences()
@@ -326,7 +323,8 @@ void QorsToolbar::exportCurrentState()
         document.productName = userPresets->getProductName();
         document.valid = true;
 
-        const auto xml = zt::PresetManager::createPresetXml (document, true);
+        // The state as the base64 "content" attribute, as every preset file holds it.
+        const auto xml = zt::PresetManager::createPresetXml (document, false);
 
         if (xml == nullptr || file.isDirectory() || ! xml->writeTo (file))
             showMessage_ ("Save error", "Unable to write to " + quoted (file.getFullPathName()), "OK");
@@ -385,7 +383,7 @@ void QorsToolbar::exportAllPresets()
                 if (userPresets->isPresetEmpty (bank, slot))
                     continue;
 
-                const auto xml = userPresets->exportPresetXml (bank, slot, true);
+                const auto xml = userPresets->exportPresetXml (bank, slot, false);
                 const auto base = legalFileName (userPresets->getPresetName (bank, slot), "Untitled");
                 const auto file = bankFolder.getChildFile (firstFreeName (base, written) + presetFileExtension);
                 written.insert (file.getFileNameWithoutExtension().toLowerCase());

@@ -61,7 +61,7 @@ protected:
         document.valid = true;
 
         const auto file = exchangeFolder().getChildFile (fileName);
-        EXPECT_TRUE (zt::PresetManager::createPresetXml (document, true)->writeTo (file));
+        EXPECT_TRUE (zt::PresetManager::createPresetXml (document, false)->writeTo (file));
         return file;
     }
 
@@ -299,6 +299,7 @@ TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
     responder.choose (juce::Array<juce::File> { target });
 
     ASSERT_TRUE (target.existsAsFile());
+    EXPECT_TRUE (juce::parseXML (target)->hasAttribute ("content")) << "the state as base64 text";
     EXPECT_EQ (folderPreference(), target.getParentDirectory().getFullPathName());
 
     chooseBurgerItem ("Import preset(s)");

@@ -64,9 +64,9 @@ public:
         return answer.result;
     }
 
-    void showMessageAsync (const juce::MessageBoxOptions& options) override
+    void showAlertWindowAsync (std::unique_ptr<juce::AlertWindow> window) override
     {
-        asyncMessages.push_back ({ options.getTitle(), options.getMessage() });
+        asyncMessages.push_back ({ window->getName(), window->getDescription() });
     }
 
     void launchFileChooser (std::unique_ptr<juce::FileChooser>&, const FileRequest& request,
