@@ -33,10 +33,11 @@ function(qs_add_library name)
     qs_warnings(${name})
 endfunction()
 
-# qs_add_test(<name> FOLDER <tests/...> LIBS <lib>... [LABELS <label>...])
-# One test program per folder of tests/, run by ctest case by case.
+# qs_add_test(<name> FOLDER <tests/...> LIBS <lib>... [LABELS <label>...] [RESOURCE_LOCKS <lock>...])
+# One test program per folder of tests/, run by ctest case by case; cases of
+# programs that share a resource lock never run at the same time.
 function(qs_add_test name)
-    cmake_parse_arguments(ARG "" "FOLDER" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER" "LIBS;LABELS;RESOURCE_LOCKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     if(NOT sources)
         return()
@@ -52,6 +53,9 @@ function(qs_add_test name)
     set(properties TIMEOUT 300)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
+    if(ARG_RESOURCE_LOCKS)
+        list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCKS}")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ${properties})
