@@ -416,16 +416,22 @@ void QorsToolbar::performPresetLoad_ (int bank, int slot)
     if (core == nullptr || userPresets == nullptr)
         return;
 
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
-
     // The question's loop lets an editor close meanwhile.
-    if (! confirmLosingChanges ("Loading a new preset will discard unsaved changes. Continue?") || safe == nullptr)
+    if (! confirmLosingChanges ("Loading a new preset will discard unsaved changes. Continue?"))
         return;
 
+    const juce::Component::SafePointer<QorsToolbar> safe (this);
     const auto error = core->loadPreset (*userPresets, bank, slot);
 
     if (safe != nullptr && error.isNotEmpty())
         showMessage_ ("Load error", error, "OK");
+}
+
+bool QorsToolbar::confirm (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
+{
+    const juce::Component::SafePointer<QorsToolbar> safe (this);
+    const auto yes = askYesNo_ (title, message, yesText, noText);
+    return yes && safe != nullptr;
 }
 
 bool QorsToolbar::confirmLosingChanges (const juce::String& message)
@@ -435,7 +441,7 @@ bool QorsToolbar::confirmLosingChanges (const juce::String& message)
     if (core == nullptr || ! core->isDirty() || ! core->shouldConfirmLosingChanges())
         return true;
 
-    return askYesNo_ ("Unsaved changes", message, "Yes", "No");
+    return confirm ("Unsaved changes", message);
 }
 
 void QorsToolbar::showBanksAndPresetsPanel_()

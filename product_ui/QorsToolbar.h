@@ -82,7 +82,8 @@ public:
     void performInitialPresetRestore_();
     void performInitialPresetLoad_();
 
-    /** The name dialog: trimmed, neither blank nor reserved; empty when cancelled. */
+    /** The name dialog: trimmed, neither blank nor reserved; empty when
+        cancelled or when the toolbar closed meanwhile. */
     juce::String askPresetName_ (bool renaming, const juce::String& initialText);
 
     /** The slot of bank 0 holding the preset the current state came from, by its id; -1 when none. */
@@ -110,6 +111,11 @@ private:
     void refreshIfBankZero (int bank);
     void loadAdjacentAcrossBanks (bool forward);
     std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message);
+    /** A Yes/No question; true when the answer was yes and the toolbar is still
+        there, so a flow stops at false without touching a closed toolbar. */
+    bool confirm (const juce::String& title, const juce::String& message,
+                  const juce::String& yesText = "Yes", const juce::String& noText = "No");
+    /** The unsaved-changes question when it applies, as confirm. */
     bool confirmLosingChanges (const juce::String& message);
     void storeAndReport (int bank, int slot, const juce::String& name);
 

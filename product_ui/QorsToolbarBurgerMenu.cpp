@@ -226,9 +226,7 @@ void QorsToolbar::pasteState (const juce::XmlElement& state)
     if (processor == nullptr)
         return;
 
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
-
-    if (! confirmLosingChanges ("Pasting a new state will discard unsaved changes. Continue?") || safe == nullptr)
+    if (! confirmLosingChanges ("Pasting a new state will discard unsaved changes. Continue?"))
         return;
 
     // Exactly as a host restores its state.
@@ -341,12 +339,10 @@ void QorsToolbar::exportAllPresets()
 
     if (setup->getSourcePresetId().isNotEmpty() && core->isDirty())
     {
-        const juce::Component::SafePointer<QorsToolbar> safe (this);
-        const auto proceed = askYesNo_ ("Export all presets", "Pending changes must be saved. Proceed?", "Yes, save then export", "Cancel");
-
-        if (safe == nullptr || ! proceed)
+        if (! confirm ("Export all presets", "Pending changes must be saved. Proceed?", "Yes, save then export", "Cancel"))
             return;
 
+        const juce::Component::SafePointer<QorsToolbar> safe (this);
         performPresetSave_();
 
         if (safe == nullptr)

@@ -185,10 +185,9 @@ void QorsToolbar::performPresetSaveAs_()
                               ? juce::Time::getCurrentTime().toString (true, true, true, false)
                               : name;
 
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
     const auto newName = askPresetName_ (false, proposed);
 
-    if (safe == nullptr || newName.isEmpty())
+    if (newName.isEmpty())
         return;
 
     // The dialog's loop may have loaded another state: read the source again.
@@ -208,15 +207,9 @@ void QorsToolbar::performPresetSaveAs_()
 
     if (slot >= 0 && slot < count)
     {
-        if (shouldConfirmOverwriting())
-        {
-            const auto carryOn = askYesNo_ ("Overwriting preset",
-                                            "You are overwriting " + quoted (newName) + ", its previous content will be lost. Continue?",
-                                            "Yes", "No");
-
-            if (safe == nullptr || ! carryOn)
-                return;
-        }
+        if (shouldConfirmOverwriting()
+            && ! confirm ("Overwriting preset", "You are overwriting " + quoted (newName) + ", its previous content will be lost. Continue?"))
+            return;
     }
     else
     {
@@ -253,10 +246,9 @@ juce::String QorsToolbar::renameCurrentPreset_ (int slot)
         return {};
 
     const auto id = userPresets->getPresetId (0, slot);
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
     const auto newName = askPresetName_ (true, userPresets->getPresetName (0, slot));
 
-    if (safe == nullptr || newName.isEmpty())
+    if (newName.isEmpty())
         return {};
 
     const auto slotNow = findSlotInBankZero (*userPresets, id);
@@ -273,12 +265,8 @@ bool QorsToolbar::performPresetDelete_ (int slot)
         return false;
 
     const auto id = userPresets->getPresetId (0, slot);
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
-    const auto confirmed = askYesNo_ ("Delete preset",
-                                      "You are deleting " + quoted (userPresets->getPresetName (0, slot)) + ", its content will be lost. Continue?",
-                                      "Yes", "No");
 
-    if (safe == nullptr || ! confirmed)
+    if (! confirm ("Delete preset", "You are deleting " + quoted (userPresets->getPresetName (0, slot)) + ", its content will be lost. Continue?"))
         return false;
 
     // The removal's own answer: a failed removal keeps the state's id and dirty flag.
@@ -295,12 +283,8 @@ void QorsToolbar::performInitialPresetSave_()
         return;
 
     const auto initialName = juce::String (QorsCore::initialPresetName);
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
-    const auto confirmed = askYesNo_ ("Overwriting " + initialName,
-                                      "You are overwriting the " + initialName + ", its previous content will be lost. Continue?",
-                                      "Yes", "No");
 
-    if (safe == nullptr || ! confirmed)
+    if (! confirm ("Overwriting " + initialName, "You are overwriting the " + initialName + ", its previous content will be lost. Continue?"))
         return;
 
     // The family core's writer: beside the file, then moved over it.
@@ -318,12 +302,9 @@ void QorsToolbar::performInitialPresetRestore_()
         return;
 
     const auto initialName = juce::String (QorsCore::initialPresetName);
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
-    const auto confirmed = askYesNo_ ("Restore " + initialName,
-                                      "You are restoring the " + initialName + " to its default state, its previous content will be lost. Continue?",
-                                      "Yes", "No");
 
-    if (safe == nullptr || ! confirmed)
+    if (! confirm ("Restore " + initialName,
+                   "You are restoring the " + initialName + " to its default state, its previous content will be lost. Continue?"))
         return;
 
     // Copied beside the Initial Preset and moved over it: a copy cut short keeps the old one.
@@ -342,11 +323,10 @@ void QorsToolbar::performInitialPresetLoad_()
     if (core == nullptr)
         return;
 
-    const juce::Component::SafePointer<QorsToolbar> safe (this);
-
-    if (! confirmLosingChanges ("Loading a new preset will discard unsaved changes. Continue?") || safe == nullptr)
+    if (! confirmLosingChanges ("Loading a new preset will discard unsaved changes. Continue?"))
         return;
 
+    const juce::Component::SafePointer<QorsToolbar> safe (this);
     const auto error = core->loadStateFromFile (core->getInitialFile(), QorsCore::initialPresetName, {});
 
     if (safe != nullptr && error.isNotEmpty())
