@@ -238,6 +238,12 @@ TEST_F (QorsToolbarPresetMenuTest, TheNameDialogRefusesReservedAndBlankNames)
     answer ({ { 0, juce::String ("Never") } });
     toolbar->performPresetSaveAs_();
     EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Bass")) << "Cancel changes nothing";
+
+    // A typed name is a value, never SQL.
+    const juce::String quoted ("x'); DELETE FROM presets; --");
+    answer ({ { 1, quoted } });
+    toolbar->performPresetSaveAs_();
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Bass", quoted));
 }
 
 TEST_F (QorsToolbarPresetMenuTest, SaveWithoutAPresetAsksForANameWithTheDate)
