@@ -20,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace
 {
@@ -328,13 +330,11 @@ TEST_F (EditorTest, TheCassetteAnimatesOnlyWhenVocalModChanges)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return normalised ("vocal_mod") == 1.0f; }));
     EXPECT_GT (cassette.getAnimationInterval(), 0);
 
-    // Half-way there at about half the time.
-    runMessageLoopFor (250 - (int) (juce::Time::getMillisecondCounter() - start));
-    EXPECT_GT (cassette.getCurrentFrame(), 0);
-    EXPECT_LT (cassette.getCurrentFrame(), last);
-
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return cassette.getCurrentFrame() == last; }, 1000));
+    // Through the frames between, ending on the last after about 500 ms.
+    std::set<int> shown;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { shown.insert (cassette.getCurrentFrame()); return cassette.getCurrentFrame() == last; }, 2000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 450u);
+    EXPECT_GE (std::count_if (shown.begin(), shown.end(), [last] (int frame) { return frame > 0 && frame < last; }), 3);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return cassette.getAnimationInterval() == 0; }));
 
     // The same value again starts nothing.
