@@ -21,6 +21,7 @@ namespace
     constexpr float toolbarTextHeightRatio = 0.6666667f;
     constexpr int compareRadioGroup = 2563;
     constexpr int saveButtonWidth = 75;
+    constexpr int maxPresetNameLength = 63;
 
     const juce::Rectangle<float> iconArea (0.0f, 0.0f, 60.0f, 60.0f);
 
@@ -415,37 +416,32 @@ void QorsToolbar::performPresetLoad_ (int bank, int slot)
     if (core == nullptr || userPresets == nullptr)
         return;
 
+    // The question's loop lets an editor close meanwhile.
+    if (! confirmLosingChanges ("Loading a new preset will discard unsaved changes. Continue?"))
+        return;
+
     const juce::Component::SafePointer<QorsToolbar> safe (this);
-
-    if (core->isDirty() && core->shouldConfirmLosingChanges())
-    {
-        const auto carryOn = askYesNo_ ("Unsaved changes", "Loading a new preset will discard unsaved changes. Continue?", "Yes", "No");
-
-        // The question's loop lets an editor close meanwhile.
-        if (safe == nullptr || ! carryOn)
-            return;
-    }
-
     const auto error = core->loadPreset (*userPresets, bank, slot);
 
     if (safe != nullptr && error.isNotEmpty())
         showMessage_ ("Load error", error, "OK");
 }
 
-void QorsToolbar::popupPresetMenu_()
+bool QorsToolbar::confirm (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
 {
+    const juce::Component::SafePointer<QorsToolbar> safe (this);
+    const auto yes = askYesNo_ (title, message, yesText, noText);
+    return yes && safe != nullptr;
 }
 
-void QorsToolbar::performPresetSave_()
+bool QorsToolbar::confirmLosingChanges (const juce::String& message)
 {
-}
+    auto* core = getCore();
 
-void QorsToolbar::performPresetSaveAs_()
-{
-}
+    if (core == nullptr || ! core->isDirty() || ! core->shouldConfirmLosingChanges())
+        return true;
 
-void QorsToolbar::popupBurgerMenu_()
-{
+    return confirm ("Unsaved changes", message);
 }
 
 void QorsToolbar::showBanksAndPresetsPanel_()
@@ -453,19 +449,67 @@ void QorsToolbar::showBanksAndPresetsPanel_()
 }
 
 //==============================================================================
+std::unique_ptr<juce::AlertWindow> QorsToolbar::makeAlertWindow (const juce::String& title, const juce::String& message)
+{
+    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, &editor);
+    window->setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
+    window->setDescription (message);
+    return window;
+}
+
 bool QorsToolbar::askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
 {
-    juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon, &editor);
-    window.setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
-    window.addButton (yesText, 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window.addButton (noText, 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    return QorsModalResponder::getCurrent().runAlertWindow (window) != 0;
+    auto window = makeAlertWindow (title, message);
+    window->addButton (yesText, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton (noText, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    return QorsModalResponder::getCurrent().runAlertWindow (*window) != 0;
 }
 
 void QorsToolbar::showMessage_ (const juce::String& title, const juce::String& message, const juce::String& buttonText)
 {
-    juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon, &editor);
-    window.setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
-    window.addButton (buttonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
-    QorsModalResponder::getCurrent().runAlertWindow (window);
+    auto window = makeAlertWindow (title, message);
+    window->addButton (buttonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    QorsModalResponder::getCurrent().runAlertWindow (*window);
+}
+
+juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& initialText)
+{
+    auto window = makeAlertWindow (renaming ? "Rename preset" : "New preset",
+                                   renaming ? "Enter a new name for the preset" : "Enter the name for the new preset");
+    window->addTextEditor ("name", initialText);
+    window->getTextEditor ("name")->setInputRestrictions (maxPresetNameLength);
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    const juce::Component::SafePointer<QorsToolbar> safe (this);
+
+    for (;;)
+    {
+        window->toFront (false);
+
+        if (QorsModalResponder::getCurrent().runAlertWindow (*window) == 0 || safe == nullptr)
+            return {};
+
+        const auto name = window->getTextEditorContents ("name").trim();
+
+        if (name.equalsIgnoreCase (QorsCore::initialPresetName))
+        {
+            showMessage_ ("Reserved name", "\"" + name + "\" is a reserved name and it cannot be used for a regular preset", "OK");
+
+            if (safe == nullptr)
+                return {};
+
+            continue;
+        }
+
+        // A blank name brings the dialog back as the user left it.
+        if (name.isNotEmpty())
+            return name;
+    }
+}
+
+bool QorsToolbar::areExtraItemsWanted()
+{
+    const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
+    return modifiers.isAltDown() || modifiers.isShiftDown();
 }

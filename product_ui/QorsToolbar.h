@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class QorsCore;
@@ -61,23 +62,76 @@ public:
     /** Loads a preset of the user database, asking first when unsaved changes would be lost. */
     void performPresetLoad_ (int bank, int slot);
 
-    // The preset menu, the save flows, the burger menu and the banks panel
-    // open from these; until they are built the buttons show nothing.
+    //==============================================================================
+    // The preset menu and the save flows (simple mode); every dialog is modal.
+
+    /** Rename, Delete, the Initial Preset items and the presets of bank 0. */
     void popupPresetMenu_();
+    /** SAVE: into the preset the state came from, else as SAVE AS. */
     void performPresetSave_();
+    /** SAVE AS: a name asked for, then a new slot or the slot of that name. */
     void performPresetSaveAs_();
+
+    /** Asks for a new name of bank 0's preset at the slot and renames it; the
+        new name, or empty when cancelled or when the preset has gone meanwhile. */
+    juce::String renameCurrentPreset_ (int slot);
+    /** Asks, then removes bank 0's preset at the slot; true only when it was removed. */
+    bool performPresetDelete_ (int slot);
+
+    void performInitialPresetSave_();
+    void performInitialPresetRestore_();
+    void performInitialPresetLoad_();
+
+    /** The name dialog: trimmed, neither blank nor reserved; empty when
+        cancelled or when the toolbar closed meanwhile. */
+    juce::String askPresetName_ (bool renaming, const juce::String& initialText);
+
+    /** The slot of bank 0 holding the preset the current state came from, by its id; -1 when none. */
+    int getCurrentPresetSlot() const;
+
+    //==============================================================================
+    // The burger menu: shown without waiting, its actions run later.
     void popupBurgerMenu_();
     void showBanksAndPresetsPanel_();
 
-    /** Modal questions and messages over the editor, in the family's look. */
+    /** The state on the clipboard when it is a state of this product, else none. */
+    static std::unique_ptr<juce::XmlElement> readPasteableState();
+
+    /** Modal questions and messages over the editor, in the family's look. The
+        message is also the window's description, for screen readers. */
     bool askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText);
     void showMessage_ (const juce::String& title, const juce::String& message, const juce::String& buttonText);
+
+    /** Alt, or Shift for window managers that take Alt-clicks: the menus' extra items. */
+    static bool areExtraItemsWanted();
 
 private:
     QorsCore* getCore() const;
     bool isBanksMode() const;
     void refreshIfBankZero (int bank);
     void loadAdjacentAcrossBanks (bool forward);
+    std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message);
+    /** A Yes/No question; true when the answer was yes and the toolbar is still
+        there, so a flow stops at false without touching a closed toolbar. */
+    bool confirm (const juce::String& title, const juce::String& message,
+                  const juce::String& yesText = "Yes", const juce::String& noText = "No");
+    /** The unsaved-changes question when it applies, as confirm. */
+    bool confirmLosingChanges (const juce::String& message);
+    void storeAndReport (int bank, int slot, const juce::String& name);
+
+    void copyVersion();
+    void togglePreferences();
+    void showAudioSettings();
+    void addScribble();
+    void copyState();
+    void pasteState (const juce::XmlElement& state);
+    void exportCurrentState();
+    void exportAllPresets();
+    void importPresets();
+    juce::File getImportExportFolder() const;
+    void rememberImportExportFolder (const juce::File& folder);
+    void launchFileChooser (const juce::String& title, const juce::File& start, const juce::String& filters, int chooserFlags,
+                            std::function<void (const juce::Array<juce::File>&)> onChosen);
 
     QorsEditor& editor;
     const int presetMenuButtonWidth;
@@ -115,6 +169,10 @@ private:
 
     QorsButtonLookAndFeel burgerLookAndFeel;
     juce::TextButton burgerButton { "burger menu" };
+
+    // The open file chooser of an export or import; one at a time.
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    bool choosingFiles = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QorsToolbar)
 };

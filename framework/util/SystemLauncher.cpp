@@ -20,24 +20,35 @@ bool isOpenableWebAddress (const juce::URL& url)
     return url.getScheme().equalsIgnoreCase ("https") && url.getDomain().isNotEmpty();
 }
 
+namespace
+{
+    bool launchXdgOpen (const juce::String& argument)
+    {
+        // Finished launchers are reaped on the next call, so none lingers as a zombie.
+        static std::vector<std::unique_ptr<juce::ChildProcess>> launchers;
+        launchers.erase (std::remove_if (launchers.begin(), launchers.end(),
+                                         [] (const auto& process) { return ! process->isRunning(); }),
+                         launchers.end());
+
+        auto process = std::make_unique<juce::ChildProcess>();
+
+        if (! process->start (juce::StringArray { "xdg-open", argument }, 0))
+            return false;
+
+        launchers.push_back (std::move (process));
+        return true;
+    }
+} // namespace
+
 bool openInDefaultBrowser (const juce::URL& url)
 {
-    if (! isOpenableWebAddress (url))
-        return false;
+    return isOpenableWebAddress (url) && launchXdgOpen (url.toString (true));
+}
 
-    // Finished launchers are reaped on the next call, so none lingers as a zombie.
-    static std::vector<std::unique_ptr<juce::ChildProcess>> launchers;
-    launchers.erase (std::remove_if (launchers.begin(), launchers.end(),
-                                     [] (const auto& process) { return ! process->isRunning(); }),
-                     launchers.end());
-
-    auto process = std::make_unique<juce::ChildProcess>();
-
-    if (! process->start (juce::StringArray { "xdg-open", url.toString (true) }, 0))
-        return false;
-
-    launchers.push_back (std::move (process));
-    return true;
+bool openWithDefaultHandler (const juce::File& fileOrFolder)
+{
+    // A full path starts with "/", so xdg-open never reads it as an option.
+    return fileOrFolder != juce::File() && launchXdgOpen (fileOrFolder.getFullPathName());
 }
 
 } // namespace zt

@@ -15,4 +15,11 @@ bool openInDefaultBrowser (const juce::URL& url);
 /** Whether openInDefaultBrowser accepts the address. */
 bool isOpenableWebAddress (const juce::URL& url);
 
+/** Opens a file with the desktop's handler for its type, or a folder in the
+    file manager, through xdg-open with the absolute path as one argument.
+    False when xdg-open could not be started; whether the file exists is for
+    xdg-open to find out. Message thread only.
+*/
+bool openWithDefaultHandler (const juce::File& fileOrFolder);
+
 } // namespace zt

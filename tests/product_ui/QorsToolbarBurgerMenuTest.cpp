@@ -1,0 +1,437 @@
+// The burger menu under Xvfb: its items, scribbles, the state through the
+// real clipboard, the manual through a stand-in xdg-open, and preset files
+// through a scripted chooser.
+#include "engine/product/QorsResources.h"
+#include "tests/product_ui/QorsToolbarMenuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+using namespace qs::test;
+using Answer = MenuScriptResponder::Answer;
+
+/** Tests run side by side on one X display share its clipboard: the ones that
+    use it take turns, for their whole length. */
+class ClipboardTurn
+{
+public:
+    ClipboardTurn() { lock.enter (-1); }
+    ~ClipboardTurn() { lock.exit(); }
+
+private:
+    juce::InterProcessLock lock { "qs_test_clipboard" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).removeCharacters (":.") };
+};
+
+class QorsToolbarBurgerMenuTest : public ToolbarMenuFixture
+{
+protected:
+    void openBurgerMenu()
+    {
+        toolbar->popupBurgerMenu_();
+        ASSERT_GT (responder.asyncMenusShown, 0);
+    }
+
+    void chooseBurgerItem (const juce::String& text)
+    {
+        openBurgerMenu();
+        responder.choose (text);
+        runMessageLoopFor (10);
+    }
+
+    juce::File exchangeFolder() { return scratch.getFolder(); }
+
+    void setFolderPreference (const juce::File& folder)
+    {
+        preferences().set (QorsResources::importExportDirectoryId, folder.getFullPathName(), -1, true);
+    }
+
+    juce::String folderPreference() { return preferences().get (QorsResources::importExportDirectoryId).toString(); }
+
+    /** Writes a preset file of this product holding the current state with wet at the value. */
+    juce::File writePresetFile (const juce::String& fileName, const juce::String& presetName, float wetValue)
+    {
+        setWet (wetValue);
+        zt::PresetManager::PresetDocument document;
+        document.name = presetName;
+        core->saveStateToBinary (zt::PluginCore::presetStateMode, document.content);
+        document.productName = presets->getProductName();
+        document.valid = true;
+
+        const auto file = exchangeFolder().getChildFile (fileName);
+        EXPECT_TRUE (zt::PresetManager::createPresetXml (document, false)->writeTo (file));
+        return file;
+    }
+
+    float wetOfSlot (int slot)
+    {
+        EXPECT_EQ (core->loadPreset (*presets, 0, slot), juce::String());
+        return wet();
+    }
+
+    TemporaryFolder scratch { "qs_burger_menu" };
+};
+
+TEST_F (QorsToolbarBurgerMenuTest, ItemsFollowTheModifiersAndTheOptions)
+{
+    makeToolbar (productOptions().withManualFile (juce::File ("/opt/manual.pdf")));
+    const auto plainVersion = "Ver. " + core->getVersionDescription (false);
+    const auto detailedVersion = "Ver. " + core->getVersionDescription (true);
+    ASSERT_NE (plainVersion, detailedVersion);
+
+    struct Case { juce::ModifierKeys modifiers; bool extra; };
+    const Case cases[] = {
+        { {},                                false },
+        { juce::ModifierKeys::altModifier,   true },
+        { juce::ModifierKeys::shiftModifier, true },
+        { juce::ModifierKeys::ctrlModifier,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ModifierKeys::currentModifiers = c.modifiers;
+        openBurgerMenu();
+
+        const auto flags = c.modifiers.getRawFlags();
+        EXPECT_TRUE (responder.hasItem (c.extra ? detailedVersion : plainVersion)) << flags;
+        EXPECT_EQ (responder.hasItem ("Reveal user data files"), c.extra) << flags;
+        EXPECT_EQ (responder.hasItem ("Reveal application folder"), c.extra) << flags;
+    }
+
+    juce::ModifierKeys::currentModifiers = {};
+    for (const auto* always : { "Manual", "Audio settings", "Add Scribble", "Copy current state", "Paste current state",
+                                "Current state", "All presets", "Import preset(s)" })
+        EXPECT_TRUE (responder.hasItem (always)) << always;
+
+    EXPECT_FALSE (responder.hasItem ("Preferences")) << "the editor has no preferences window";
+
+    toolbar.reset();
+    editor.reset();
+    makeToolbar (QorsEditor::Options().withPresetMenuButtonWidth (260));
+    openBurgerMenu();
+    EXPECT_FALSE (responder.hasItem ("Manual")) << "no manual file, no item";
+    EXPECT_FALSE (responder.hasItem ("Current state")) << "no export without the option";
+    EXPECT_FALSE (responder.hasItem ("Import preset(s)"));
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, PreferencesShowAndHideTheEditorsWindow)
+{
+    makeToolbar();
+    QorsEditor::PreferencesWindow window;
+    editor->addChildComponent (window);
+    editor->preferencesWindow = &window;
+
+    openBurgerMenu();
+    EXPECT_FALSE (responder.item ("Preferences").isTicked);
+    responder.choose ("Preferences");
+    EXPECT_TRUE (window.isVisible());
+
+    openBurgerMenu();
+    EXPECT_TRUE (responder.item ("Preferences").isTicked);
+    responder.choose ("Preferences");
+    EXPECT_FALSE (window.isVisible()) << "the same window, hidden again";
+
+    editor->preferencesWindow = nullptr;
+    editor->removeChildComponent (&window);
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, AddScribbleCentresANoteInTheContentArea)
+{
+    makeToolbar();
+    editor->contentArea = { 0, 40, 930, 541 };
+    chooseBurgerItem ("Add Scribble");
+
+    auto* setup = core->getCurrentQorsSetup();
+    ASSERT_EQ (setup->getScribbles().getOrder().size(), 1);
+    const auto* note = setup->findScribble (setup->getScribbles().getOrder().getFirst());
+    ASSERT_NE (note, nullptr);
+    EXPECT_EQ (note->text, "New scribble");
+    EXPECT_EQ (juce::Point<int> (note->x, note->y), juce::Point<int> (465, 310));
+    EXPECT_FLOAT_EQ (note->height, 29.5f);
+    EXPECT_TRUE (core->isDirty());
+
+    preferences().set (QorsResources::showScribblesId, false, -1, true);
+    openBurgerMenu();
+    EXPECT_FALSE (responder.item ("Add Scribble").isEnabled) << "no new notes while they are hidden";
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
+{
+    const ClipboardTurn turn;
+    makeToolbar();
+    chooseBurgerItem ("Ver. " + core->getVersionDescription (false));
+
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "Qor Sorvalen " + core->getVersionDescription (true));
+    ASSERT_EQ (responder.asyncMessages.size(), 1u);
+    EXPECT_EQ (responder.asyncMessages[0].title, "Copied to the clipboard");
+    EXPECT_EQ (responder.asyncMessages[0].message, "Version information has been copied to the clipboard");
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
+{
+    const ClipboardTurn turn;
+    makeToolbar();
+    fillBankZero ({ { 0, "Bass" } });
+    load (0);
+    setWet (0.3f);
+    core->addScribble ("kick", 100, 100, true, 20.0f);
+
+    chooseBurgerItem ("Copy current state");
+    EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().contains ("<setup"));
+
+    setWet (0.9f);
+    core->removeScribble (core->getCurrentQorsSetup()->getScribbles().getOrder().getFirst(), true);
+
+    answer ({ { 0 } });
+    chooseBurgerItem ("Paste current state");
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Unsaved changes"));
+    EXPECT_NEAR (wet(), 0.9f, 1.0e-4f) << "No keeps the state";
+
+    answer ({ { 1 } });
+    chooseBurgerItem ("Paste current state");
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return std::abs (wet() - 0.3f) < 1.0e-4f; })) << "the host-state road loads it";
+    EXPECT_EQ (core->getCurrentQorsSetup()->getScribbles().getOrder().size(), 1);
+    EXPECT_EQ (currentName(), "Bass");
+    EXPECT_TRUE (core->isDirty()) << "the copied state had unsaved changes";
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
+{
+    const ClipboardTurn turn;
+    makeToolbar();
+    const auto ownState = core->createStateXml (zt::PluginCore::hostStateMode)->toString();
+
+    auto otherEffect = ownState.replace ("id=\"KX_SORVALEN\"", "id=\"KX_SOMETHING_ELSE\"");
+    ASSERT_NE (otherEffect, ownState);
+
+    struct Case { const char* what; juce::String text; bool offered; };
+    const Case cases[] = {
+        { "this product's state",  ownState,                                       true },
+        { "another effect",        otherEffect,                                    false },
+        { "another root",          ownState.replace ("<setup", "<notsetup")
+                                            .replace ("</setup>", "</notsetup>"),  false },
+        { "no XML",                "kick 0.3 wet",                                 false },
+        { "an empty clipboard",    {},                                             false },
+        { "too large",             ownState.replace ("/>", " padding=\"" + juce::String::repeatedString ("x", 1 << 20) + "\"/>"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::SystemClipboard::copyTextToClipboard (c.text);
+        openBurgerMenu();
+        EXPECT_EQ (responder.item ("Paste current state").isEnabled, c.offered) << c.what;
+    }
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, TheManualOpensThroughXdgOpenWithItsPathAsOneArgument)
+{
+    // A stand-in xdg-open that records its arguments, one a line.
+    const auto bin = scratch.getFolder().getChildFile ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const auto record = scratch.getFolder().getChildFile ("arguments.txt");
+    const auto script = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.getFullPathName() + "'\n",
+                                      false, false, "\n"));
+    ASSERT_TRUE (script.setExecutePermission (true));
+
+    const juce::String oldPath (std::getenv ("PATH"));
+    ::setenv ("PATH", (bin.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+
+    const auto manual = scratch.getFolder().getChildFile ("Zanterel Qors - User Manual $(touch pwned) 'x'.pdf");
+    makeToolbar (productOptions().withManualFile (manual));
+    chooseBurgerItem ("Manual");
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return record.existsAsFile() && record.getSize() > 0; }, 5000));
+    EXPECT_EQ (record.loadFileAsString(), manual.getFullPathName() + "\n");
+    EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists()) << "no shell read the path";
+
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, ExportProposesTheStatesNameInTheRememberedFolder)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Bass" }, { 1, "A/B: \"test\"" } });
+    setFolderPreference (exchangeFolder());
+
+    struct Case { int slot; bool dirty; const char* expected; };
+    const Case cases[] = {
+        { 0,  false, "Bass.kfp" },
+        { 0,  true,  "Bass (modified).kfp" },
+        { 1,  false, "AB test.kfp" },
+        { -1, false, "Untitled.kfp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.slot >= 0)
+            load (c.slot);
+        else
+            core->setSourceNames ({}, {}, {}, true);
+
+        core->setDirty (c.dirty, true);
+        chooseBurgerItem ("Current state");
+        EXPECT_EQ (responder.chooserRequest.start, exchangeFolder().getChildFile (c.expected));
+        EXPECT_EQ (responder.chooserRequest.title, "Choose destination file");
+        responder.choose (juce::Array<juce::File>());
+    }
+
+    setFolderPreference (exchangeFolder().getChildFile ("gone"));
+    chooseBurgerItem ("Current state");
+    EXPECT_EQ (responder.chooserRequest.start.getParentDirectory(), juce::File::getSpecialLocation (juce::File::userDocumentsDirectory))
+        << "a folder that is gone falls back to the documents";
+    responder.choose (juce::Array<juce::File>());
+    EXPECT_EQ (folderPreference(), exchangeFolder().getChildFile ("gone").getFullPathName()) << "a cancelled chooser keeps the preference";
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Bass" } });
+    load (0);
+    setWet (0.375f);
+
+    const auto target = exchangeFolder().getChildFile ("sub").getChildFile ("Kept.kfp");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    chooseBurgerItem ("Current state");
+    responder.choose (juce::Array<juce::File> { target });
+
+    ASSERT_TRUE (target.existsAsFile());
+    EXPECT_TRUE (juce::parseXML (target)->hasAttribute ("content")) << "the state as base64 text";
+    EXPECT_EQ (folderPreference(), target.getParentDirectory().getFullPathName());
+
+    chooseBurgerItem ("Import preset(s)");
+    EXPECT_EQ (responder.chooserRequest.start, target.getParentDirectory()) << "the import starts where the export went";
+    responder.choose (juce::Array<juce::File> { target });
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Bass", "Kept"));
+    EXPECT_NEAR (wetOfSlot (1), 0.375f, 1.0e-4f);
+
+    // A file that cannot be written is reported with its path.
+    const auto folderInTheWay = exchangeFolder().getChildFile ("Blocked.kfp");
+    ASSERT_TRUE (folderInTheWay.createDirectory());
+    chooseBurgerItem ("Current state");
+    responder.choose (juce::Array<juce::File> { folderInTheWay });
+    ASSERT_FALSE (responder.alerts.empty());
+    EXPECT_EQ (responder.alerts.back().title, "Save error");
+    EXPECT_TRUE (responder.alerts.back().message.contains (folderInTheWay.getFullPathName()));
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Bass" }, { 2, "Lead" } });
+    ASSERT_TRUE (presets->insertBank (1, "Second/Bank", {}, true));
+    ASSERT_TRUE (presets->insertEmptyPreset (1, 0, true));
+    ASSERT_EQ (core->storePreset (*presets, 1, 0, "Bass"), juce::String());
+
+    chooseBurgerItem ("All presets");
+    EXPECT_EQ (responder.chooserRequest.title, "Choose destination directory");
+    responder.choose (juce::Array<juce::File> { exchangeFolder() });
+
+    const auto first = exchangeFolder().getChildFile ("Presets");
+    const auto second = exchangeFolder().getChildFile ("SecondBank");
+    EXPECT_TRUE (first.getChildFile ("Bass.kfp").existsAsFile());
+    EXPECT_TRUE (first.getChildFile ("Lead.kfp").existsAsFile());
+    EXPECT_TRUE (second.getChildFile ("Bass.kfp").existsAsFile()) << "the other bank's Bass is kept beside the first";
+    EXPECT_EQ (first.getNumberOfChildFiles (juce::File::findFiles), 2) << "the empty slot is skipped";
+    EXPECT_EQ (folderPreference(), exchangeFolder().getFullPathName());
+    EXPECT_TRUE (responder.alerts.empty());
+
+    // Again: each existing file is asked about once; No keeps it, Yes writes it.
+    ASSERT_TRUE (first.getChildFile ("Lead.kfp").replaceWithText ("old"));
+    answer ({ { 1 }, { 0 }, { 1 } });
+    chooseBurgerItem ("All presets");
+    responder.choose (juce::Array<juce::File> { exchangeFolder() });
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Export preset", "Export preset", "Export preset"));
+    EXPECT_EQ (responder.alerts[0].message, "File \"Bass.kfp\" exists.\nOverwrite?");
+    EXPECT_EQ (first.getChildFile ("Lead.kfp").loadFileAsString(), "old") << "No keeps the file";
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFailedWrites)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Bass" } });
+    load (0);
+    setWet (0.625f);
+
+    answer ({ { 0 } });
+    chooseBurgerItem ("All presets");
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Export all presets"));
+    EXPECT_EQ (responder.alerts[0].message, "Pending changes must be saved. Proceed?");
+    EXPECT_EQ (responder.choosersLaunched, 0) << "Cancel exports nothing";
+
+    answer ({ { 1 }, { 1 }, { 0 } });
+    chooseBurgerItem ("All presets");
+    EXPECT_FALSE (core->isDirty()) << "saved first";
+
+    const auto blocked = exchangeFolder().getChildFile ("Presets").getChildFile ("Bass.kfp");
+    ASSERT_TRUE (blocked.createDirectory());
+    responder.choose (juce::Array<juce::File> { exchangeFolder() });
+    ASSERT_EQ (responder.alertTitles().joinIntoString ("|"), "Export all presets|Export all presets|Export preset|Save error");
+    EXPECT_EQ (responder.alerts.back().message, "Unable to write to \"" + blocked.getFullPathName() + "\"");
+    EXPECT_NEAR (wetOfSlot (0), 0.625f, 1.0e-4f);
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFiles)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+    const auto drumsWet = wetOfSlot (0);
+
+    const auto sameName = writePresetFile ("drums.kfp", "DRUMS", 0.125f);
+    const auto fresh = writePresetFile ("fresh.kfp", "Fresh", 0.25f);
+    const auto foreign = writePresetFile ("foreign.kfp", "Foreign", 0.5f);
+    foreign.replaceWithText (foreign.loadFileAsString().replace ("product_name=\"" + presets->getProductName() + "\"", "product_name=\"Other\""));
+    const auto garbage = exchangeFolder().getChildFile ("garbage.kfp");
+    garbage.replaceWithText ("<preset name=\"broken\"");
+
+    // The content is another effect's state: refused whole, although the document parses.
+    auto otherEffect = core->createStateXml (zt::PluginCore::presetStateMode);
+    otherEffect->getChildByName ("effect")->setAttribute ("id", "KX_SOMETHING_ELSE");
+    zt::PresetManager::PresetDocument wrongEffect;
+    wrongEffect.name = "Wrong";
+    juce::AudioProcessor::copyXmlToBinary (*otherEffect, wrongEffect.content);
+    wrongEffect.productName = presets->getProductName();
+    wrongEffect.valid = true;
+    const auto wrong = exchangeFolder().getChildFile ("wrong.kfp");
+    ASSERT_TRUE (zt::PresetManager::createPresetXml (wrongEffect, true)->writeTo (wrong));
+
+    answer ({ { 0 } });
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { garbage, sameName, foreign, wrong, fresh });
+
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Import preset"));
+    EXPECT_EQ (responder.alerts[0].message, "Replace existing preset \"DRUMS\"");
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Fresh")) << "No keeps Drums; only this product's presets come in";
+    EXPECT_NEAR (wetOfSlot (0), drumsWet, 1.0e-4f);
+
+    answer ({ { 1 } });
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { sameName });
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("DRUMS", "Fresh")) << "Yes replaces the slot with the file's preset";
+    EXPECT_NEAR (wetOfSlot (0), 0.125f, 1.0e-4f);
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, OneChooserAtATimeAndNoneAnswersAClosedToolbar)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Bass" } });
+    const auto file = writePresetFile ("new.kfp", "New", 0.5f);
+
+    chooseBurgerItem ("Import preset(s)");
+    chooseBurgerItem ("Current state");
+    EXPECT_EQ (responder.choosersLaunched, 1) << "the open chooser keeps the second one away";
+    EXPECT_EQ (responder.chooserRequest.title, "Choose preset files to import");
+
+    openBurgerMenu();
+    toolbar.reset();
+    responder.choose ("Add Scribble");
+    EXPECT_TRUE (core->getCurrentQorsSetup()->getScribbles().getOrder().isEmpty()) << "a menu item of a closed toolbar does nothing";
+
+    responder.choose (juce::Array<juce::File> { file });
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Bass")) << "the late chooser finds no toolbar";
+}
+} // namespace

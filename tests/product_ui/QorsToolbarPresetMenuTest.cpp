@@ -1,0 +1,363 @@
+#include "tests/product_ui/QorsToolbarMenuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace qs::test;
+using Answer = MenuScriptResponder::Answer;
+
+class QorsToolbarPresetMenuTest : public ToolbarMenuFixture
+{
+protected:
+    /** Opens the preset menu and chooses the item of this text ("" dismisses it). */
+    void choosePresetMenuItem (const juce::String& text)
+    {
+        responder.menuItemText = text;
+        toolbar->popupPresetMenu_();
+        runMessageLoopFor (10);
+    }
+
+    void setPreference (int id, bool value) { preferences().set (id, value, -1, true); }
+
+    /** Makes the user database read-only under the toolbar, as a failing disk would. */
+    void reopenDatabaseReadOnly()
+    {
+        presets->close();
+        ASSERT_TRUE (presets->open (false, false));
+    }
+};
+
+TEST_F (QorsToolbarPresetMenuTest, UnsavedChangesAskBeforeAPresetLoads)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "one" }, { 1, "two" } });
+
+    struct Case { bool dirty, confirm; int answer; bool asked, loaded; };
+    const Case cases[] = {
+        { false, true,  0, false, true },
+        { false, false, 0, false, true },
+        { true,  false, 0, false, true },
+        { true,  true,  0, true,  false },
+        { true,  true,  1, true,  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        load (0);
+        core->setDirty (c.dirty, true);
+        setPreference (zt::PluginResources::confirmLosingChangesId, c.confirm);
+        responder.alerts.clear();
+        answer ({ { c.answer } });
+
+        choosePresetMenuItem ("two");
+
+        const auto where = juce::String ("dirty ") + (c.dirty ? "on" : "off") + ", confirm " + (c.confirm ? "on" : "off")
+                         + ", answer " + juce::String (c.answer);
+        EXPECT_EQ (responder.alertTitles(), c.asked ? juce::StringArray ("Unsaved changes") : juce::StringArray()) << where;
+        EXPECT_EQ (currentName(), c.loaded ? "two" : "one") << where;
+        EXPECT_EQ (core->isDirty(), c.dirty && ! c.loaded) << where;
+    }
+}
+
+TEST_F (QorsToolbarPresetMenuTest, ListsPresetsInNameOrderAndTicksTheLoadedOne)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "b" }, { 1, "A" }, { 3, "c" } });
+    load (3);
+
+    choosePresetMenuItem ({});
+
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (responder.shownMenu); it.next();)
+        texts.add (it.getItem().isSeparator ? "--" : it.getItem().text + (it.getItem().isTicked ? " *" : ""));
+
+    EXPECT_EQ (texts.joinIntoString ("|"), "Rename|Delete|Save as Initial Preset|--|Initial Preset|--|A|b|c *");
+    EXPECT_TRUE (responder.item ("Rename").isEnabled);
+
+    ASSERT_EQ (core->loadStateFromFile (core->getInitialFile(), QorsCore::initialPresetName, {}), juce::String());
+    choosePresetMenuItem ({});
+    EXPECT_FALSE (responder.item ("Rename").isEnabled) << "no preset to rename";
+    EXPECT_FALSE (responder.item ("Delete").isEnabled);
+    EXPECT_FALSE (responder.item ("c").isTicked);
+}
+
+TEST_F (QorsToolbarPresetMenuTest, TheInitialPresetItemsFollowTheFilesAndTheModifiers)
+{
+    makeToolbar();
+    const auto restore = juce::String ("Restore Initial Preset to default settings");
+
+    struct Case { juce::ModifierKeys modifiers; bool defaultExists, initialExists; bool restoreShown, loadEnabled; };
+    const Case cases[] = {
+        { {},                                 true,  true,  false, true },
+        { juce::ModifierKeys::altModifier,    true,  true,  true,  true },
+        { juce::ModifierKeys::shiftModifier,  true,  true,  true,  true },
+        { juce::ModifierKeys::altModifier,    false, true,  false, true },
+        { {},                                 true,  false, false, false },
+    };
+
+    juce::MemoryBlock defaultContent;
+    ASSERT_TRUE (core->getDefaultFile().loadFileAsData (defaultContent));
+
+    for (const auto& c : cases)
+    {
+        core->getDefaultFile().deleteFile();
+        core->getInitialFile().deleteFile();
+
+        for (const auto& [exists, file] : { std::pair { c.defaultExists, core->getDefaultFile() },
+                                            std::pair { c.initialExists, core->getInitialFile() } })
+        {
+            if (exists)
+            {
+                ASSERT_TRUE (file.replaceWithData (defaultContent.getData(), defaultContent.getSize()));
+            }
+        }
+
+        juce::ModifierKeys::currentModifiers = c.modifiers;
+        choosePresetMenuItem ({});
+        EXPECT_EQ (responder.hasItem (restore), c.restoreShown) << c.modifiers.getRawFlags();
+        EXPECT_EQ (responder.item ("Initial Preset").isEnabled, c.loadEnabled);
+    }
+}
+
+TEST_F (QorsToolbarPresetMenuTest, SavesRestoresAndLoadsTheInitialPreset)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "one" } });
+    load (0);
+    setWet (0.9f);
+
+    answer ({ { 1 } });
+    choosePresetMenuItem ("Save as Initial Preset");
+    EXPECT_EQ (responder.alerts.at (0).title, "Overwriting Initial Preset");
+    EXPECT_EQ (currentName(), QorsCore::initialPresetName) << "the state now comes from the Initial Preset";
+    EXPECT_EQ (currentId(), juce::String());
+    EXPECT_FALSE (core->isDirty());
+
+    setWet (0.1f);
+    answer ({ { 1 } });
+    choosePresetMenuItem ("Initial Preset");
+    EXPECT_NEAR (wet(), 0.9f, 1.0e-4f) << "loads what was saved, after the unsaved-changes question";
+
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::altModifier;
+    answer ({ { 1 } });
+    choosePresetMenuItem ("Restore Initial Preset to default settings");
+    EXPECT_EQ (responder.alerts.back().title, "Restore Initial Preset");
+    EXPECT_NEAR (wet(), 0.9f, 1.0e-4f) << "the current state is left alone";
+
+    juce::MemoryBlock restored, factory;
+    ASSERT_TRUE (core->getInitialFile().loadFileAsData (restored));
+    ASSERT_TRUE (core->getDefaultFile().loadFileAsData (factory));
+    EXPECT_EQ (restored, factory);
+
+    answer ({ { 0 } });
+    setWet (0.2f);
+    choosePresetMenuItem ("Save as Initial Preset");
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (core->getInitialFile().loadFileAsData (kept));
+    EXPECT_EQ (kept, factory) << "No keeps the Initial Preset";
+}
+
+TEST_F (QorsToolbarPresetMenuTest, AnInitialPresetOverAFolderIsReportedAndChangesNothing)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "one" } });
+    load (0);
+    core->setDirty (true, true);
+
+    const auto initial = core->getInitialFile();
+    ASSERT_TRUE (initial.deleteFile());
+    ASSERT_TRUE (initial.createDirectory());
+
+    answer ({ { 1 }, { 0 } });
+    choosePresetMenuItem ("Save as Initial Preset");
+
+    ASSERT_EQ (responder.alerts.size(), 2u);
+    EXPECT_EQ (responder.alerts[1].title, "Save error");
+    EXPECT_EQ (responder.alerts[1].message, "\"" + initial.getFullPathName() + "\" already exists and is a directory");
+    EXPECT_TRUE (initial.isDirectory());
+    EXPECT_EQ (currentName(), "one");
+    EXPECT_TRUE (core->isDirty());
+
+    answer ({ { 1 }, { 0 } });
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::shiftModifier;
+    choosePresetMenuItem ("Restore Initial Preset to default settings");
+    EXPECT_EQ (responder.alerts.back().message, "Unable to restore default content for initial preset");
+    EXPECT_TRUE (initial.isDirectory());
+}
+
+TEST_F (QorsToolbarPresetMenuTest, SaveAsOverwritesTheSlotOfANameInAnotherCase)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" }, { 1, "Keys" } });
+
+    struct Case { bool confirm; int answer; bool asked, overwritten; };
+    const Case cases[] = {
+        { true,  1, true,  true },
+        { true,  0, true,  false },
+        { false, 0, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ (core->storePreset (*presets, 0, 0, "Drums"), juce::String());
+        load (1);
+        setWet (0.25f);
+        setPreference (zt::PluginResources::confirmOverwritingPresetId, c.confirm);
+        responder.alerts.clear();
+        answer ({ { 1, juce::String ("drums") }, { c.answer } });
+
+        toolbar->performPresetSaveAs_();
+
+        EXPECT_EQ (responder.alertTitles(), c.asked ? juce::StringArray ("New preset", "Overwriting preset") : juce::StringArray ("New preset"));
+        if (c.asked)
+        {
+            EXPECT_EQ (responder.alerts[1].message, "You are overwriting \"drums\", its previous content will be lost. Continue?");
+        }
+
+        EXPECT_EQ (bankZeroNames(), juce::StringArray (c.overwritten ? "drums" : "Drums", "Keys")) << "no slot is added";
+        EXPECT_EQ (currentName(), c.overwritten ? "drums" : "Keys");
+    }
+}
+
+TEST_F (QorsToolbarPresetMenuTest, TheNameDialogRefusesReservedAndBlankNames)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+    load (0);
+
+    answer ({ { 1, juce::String (" initial preset ") }, { 0 }, { 1, juce::String ("   ") }, { 1, juce::String ("  Bass  ") } });
+    toolbar->performPresetSaveAs_();
+
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("New preset", "Reserved name", "New preset", "New preset"));
+    EXPECT_EQ (responder.alerts[0].field, "Drums") << "the current name is proposed";
+    EXPECT_EQ (responder.alerts[1].message, "\"initial preset\" is a reserved name and it cannot be used for a regular preset");
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Bass")) << "a new name is appended, trimmed";
+    EXPECT_EQ (currentName(), "Bass");
+
+    answer ({ { 0, juce::String ("Never") } });
+    toolbar->performPresetSaveAs_();
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Bass")) << "Cancel changes nothing";
+
+    // A typed name is a value, never SQL.
+    const juce::String quoted ("x'); DELETE FROM presets; --");
+    answer ({ { 1, quoted } });
+    toolbar->performPresetSaveAs_();
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Bass", quoted));
+}
+
+TEST_F (QorsToolbarPresetMenuTest, SaveWithoutAPresetAsksForANameWithTheDate)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+    ASSERT_EQ (core->loadStateFromFile (core->getInitialFile(), QorsCore::initialPresetName, {}), juce::String());
+
+    answer ({ { 0 } });
+    toolbar->performPresetSave_();
+
+    ASSERT_EQ (responder.alertTitles(), juce::StringArray ("New preset"));
+    const auto proposed = responder.alerts[0].field;
+    EXPECT_TRUE (proposed.contains (juce::String (juce::Time::getCurrentTime().getYear()))) << proposed;
+    EXPECT_TRUE (proposed.containsIgnoreCase ("am") || proposed.containsIgnoreCase ("pm")) << "a 12-hour clock: " << proposed;
+}
+
+TEST_F (QorsToolbarPresetMenuTest, SaveStoresIntoTheLoadedPresetAndReportsAFailure)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" }, { 1, "drums" } });
+    load (1);
+    setWet (0.125f);
+
+    toolbar->performPresetSave_();
+    EXPECT_TRUE (responder.alerts.empty()) << "no dialog: the state came from slot 1";
+    EXPECT_FALSE (core->isDirty());
+
+    load (0);
+    EXPECT_NE (wet(), 0.125f) << "the other spelling was not written";
+    load (1);
+    EXPECT_NEAR (wet(), 0.125f, 1.0e-4f);
+
+    setWet (0.5f);
+    reopenDatabaseReadOnly();
+    toolbar->performPresetSave_();
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Save error"));
+    EXPECT_TRUE (core->isDirty()) << "the changes are still unsaved";
+}
+
+TEST_F (QorsToolbarPresetMenuTest, RenameAndDeleteActOnTheLoadedPreset)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" }, { 1, "drums" } });
+    load (1);
+    const auto loadedId = currentId();
+
+    answer ({ { 1, juce::String ("Snare") } });
+    choosePresetMenuItem ("Rename");
+    EXPECT_EQ (responder.alerts.at (0).title, "Rename preset");
+    EXPECT_EQ (responder.alerts.at (0).field, "drums");
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Snare"));
+    EXPECT_EQ (currentName(), "Snare");
+    EXPECT_EQ (currentId(), loadedId);
+
+    answer ({ { 0 } });
+    choosePresetMenuItem ("Delete");
+    EXPECT_EQ (responder.alerts.back().message, "You are deleting \"Snare\", its content will be lost. Continue?");
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Snare")) << "No deletes nothing";
+
+    answer ({ { 1 } });
+    choosePresetMenuItem ("Delete");
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums"));
+    EXPECT_EQ (currentName(), "Snare") << "the name stays on the toolbar";
+    EXPECT_EQ (currentId(), juce::String());
+    EXPECT_TRUE (core->isDirty());
+}
+
+TEST_F (QorsToolbarPresetMenuTest, AFailedDeletionKeepsTheIdAndTheDirtyFlag)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+    load (0);
+    const auto loadedId = currentId();
+
+    answer ({ { 1 } });
+    responder.duringAlert = [this] { reopenDatabaseReadOnly(); };
+    choosePresetMenuItem ("Delete");
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums"));
+    EXPECT_EQ (currentId(), loadedId);
+    EXPECT_FALSE (core->isDirty());
+}
+
+TEST_F (QorsToolbarPresetMenuTest, AToolbarClosedDuringAFlowIsNotTouchedAgain)
+{
+    struct Case { const char* flow; std::function<void (QorsToolbar&)> run; };
+    const Case cases[] = {
+        { "menu",       [] (QorsToolbar& t) { t.popupPresetMenu_(); } },
+        { "save as",    [] (QorsToolbar& t) { t.performPresetSaveAs_(); } },
+        { "delete",     [] (QorsToolbar& t) { t.performPresetDelete_ (0); } },
+        { "rename",     [] (QorsToolbar& t) { t.renameCurrentPreset_ (0); } },
+        { "initial",    [] (QorsToolbar& t) { t.performInitialPresetSave_(); } },
+    };
+
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+
+    for (const auto& c : cases)
+    {
+        load (0);
+        if (toolbar == nullptr)
+            toolbar = std::make_unique<QorsToolbar> (*editor);
+
+        responder.menuItemText = "Delete";
+        answer ({ { 1, juce::String ("Other") }, { 1 } });
+        responder.duringMenu = responder.duringAlert = [this] { toolbar.reset(); };
+
+        auto* closing = toolbar.get();
+        c.run (*closing);
+
+        EXPECT_EQ (toolbar, nullptr) << c.flow;
+        EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums")) << c.flow << ": the answer of a closed toolbar is dropped";
+        EXPECT_EQ (currentName(), "Drums") << c.flow;
+    }
+}
+} // namespace
