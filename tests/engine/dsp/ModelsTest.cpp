@@ -1,6 +1,7 @@
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
 #include "engine/dsp/LogExp4.h"
+#include "engine/dsp/ScalarModels.h"
 #include "tests/engine/dsp/TestHelpers.h"
 
 #include <algorithm>
@@ -11,127 +12,8 @@ using qs::test::withinUlps;
 
 namespace
 {
-// The written algorithms, one sample at a time with the kit's scalar pieces;
-// the models' lane-parallel kernels must give exactly these results.
-void referenceDolbyStrip (DolbyChannelStrip& strip, float* out, const float* in)
-{
-    ChannelBlock L, R, H, V;
-    filterBlock (strip.lowPass80, L.data(), in);
-    filterBlock (strip.highPass3k, H.data(), in);
-    filterBlock (strip.highPass9k, V.data(), in);
-    for (int i = 0; i < blockSize; ++i)
-        R.samples[i] = in[i] - L.samples[i] - H.samples[i];
-
-    ChannelBlock* bandSignals[4] = { &L, &R, &H, &V };
-    for (int b = 0; b < 4; ++b)
-    {
-        auto& band = strip.bands[b];
-        float* s = bandSignals[b]->data();
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float e = band.envelope;
-            const float g = std::max (0.01f, 10.0f - 110.0f * e);
-            const float y = g * s[i];
-            s[i] = y;
-            const float a = std::abs (y);
-            if (a > e)
-                band.envelope = e + (a - e) * (a - e) * band.attack;
-            else
-                band.envelope = e + (std::max (0.0f, a - 0.08f) - e) * band.release;
-        }
-        for (int i = 0; i < blockSize; ++i)
-            s[i] = band.clipper.processSample (s[i]);
-    }
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        out[i] = strip.vocalMod != 0 ? H.samples[i] + V.samples[i]
-                                     : R.samples[i] + L.samples[i] + H.samples[i] + V.samples[i];
-        out[i] = strip.finalClipper.processSample (out[i]);
-    }
-}
-
-void referenceDolby (Dolby361& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels)
-{
-    d.level.advance();
-    d.wet.advance();
-    d.dry.advance();
-    const float dryGain = d.dry.current * d.level.current;
-    const float k = d.level.current * d.wet.current * 0.5f;
-
-    for (int c = 0; c < channels; ++c)
-    {
-        ChannelBlock t;
-        scaleBlock (t.data(), inputs[c].data(), d.getInputGain());
-        referenceDolbyStrip (d.strips[c], outputs[c].data(), t.data());
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float x = inputs[c].samples[i];
-            outputs[c].samples[i] = ((outputs[c].samples[i] + x) * k) * d.getMakeupGain() + x * dryGain;
-        }
-    }
-}
-
-/** One sample through a biquad, as the per-sample side chain advances it. */
-float biquadStep (Biquad& f, float x)
-{
-    const float y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 + f.a1 * f.y1 + f.a2 * f.y2;
-    f.x2 = f.x1;
-    f.x1 = x;
-    f.y2 = f.y1;
-    f.y1 = y;
-    return y;
-}
-
-using ScalarFunction = float (*) (float);
-
-float libraryLog (float x) { return std::log (x); }
-float libraryExp (float x) { return std::exp (x); }
 float laneLog (float x) { return log4 (broadcast4 (x))[0]; }
 float laneExp (float x) { return exp4 (broadcast4 (x))[0]; }
-
-void referenceDbxStripExact (DbxChannelStrip& s, float* out, const float* in, float G, float K,
-                             ScalarFunction ln, ScalarFunction exp)
-{
-    filterBlock (s.inputHighPass2, out, in);
-    filterOnePoleInPlace (s.inputHighPass1, out);
-    filterBlockInPlace (s.preEmphasis, out);
-    multiplyBlock (out, 4.0f * G);
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        const float y = s.gain * out[i];
-        out[i] = y;
-        const float sc = biquadStep (s.sideWeighting, biquadStep (s.sideHighPass, y));
-        const float L = std::max (-5.0f, ln (sc * sc + 1e-7f));
-        const float e = s.envelope;
-        s.envelope = L > e ? e + (L - e) * (L - e) * s.attack : e + (L - e) * s.release;
-        s.gain = exp (-0.5f * s.envelope);
-    }
-
-    multiplyBlock (out, 0.08f * K);
-}
-
-void referenceDbx (DBX180A& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels,
-                   ScalarFunction ln, ScalarFunction exp)
-{
-    d.level.advance();
-    d.dry.advance();
-    d.wet.advance();
-    if (d.isActive() == 0)
-    {
-        d.meter.decayBlock();
-        return;
-    }
-    for (int c = 0; c < channels; ++c)
-    {
-        referenceDbxStripExact (d.strips[c], outputs[c].data(), inputs[c].data(), d.getInputGain(), d.getOutputGain(), ln, exp);
-        multiplyBlock (outputs[c].data(), d.wet.current * d.level.current);
-        if (c == 0)
-            d.meter.processBlock (outputs[0].data());
-        accumulateScaledBlock (outputs[c].data(), inputs[c].data(), d.dry.current * d.level.current);
-    }
-}
 
 /** Programme material: noise bursts of varying level and a swept tone. */
 void makeInput (ChannelBlock* inputs, int block)
@@ -184,7 +66,7 @@ TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 
             makeInput (inputs, block);
             model.process (out, inputs);
-            referenceDolby (reference, expected, inputs, channels);
+            processDolbyScalar (reference, expected, inputs);
 
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < blockSize; ++i)
@@ -369,7 +251,7 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
                     fillBlock (expected[c].data(), 0);
                 }
                 model.process (out, inputs);
-                referenceDbx (reference, expected, inputs, channels, r.ln, r.exp);
+                processDbxScalar (reference, expected, inputs, r.ln, r.exp);
 
                 for (int c = 0; c < channels; ++c)
                 {
