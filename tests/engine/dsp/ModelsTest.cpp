@@ -1,6 +1,5 @@
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
-#include "engine/dsp/LogExp4.h"
 #include "engine/dsp/ScalarModels.h"
 #include "tests/engine/dsp/TestHelpers.h"
 
@@ -12,9 +11,6 @@ using qs::test::withinUlps;
 
 namespace
 {
-float laneLog (float x) { return log4 (broadcast4 (x))[0]; }
-float laneExp (float x) { return exp4 (broadcast4 (x))[0]; }
-
 /** Programme material: noise bursts of varying level and a swept tone. */
 void makeInput (ChannelBlock* inputs, int block)
 {
@@ -209,24 +205,28 @@ TEST (Dolby361Test, PrepareStoresChannelCounts)
         EXPECT_EQ (y, 1.0f) << "channel 1 untouched";
 }
 
-// With the kernel's own ln and exp the written algorithm gives the kernel's
-// bits. With the library's, each ln and exp may differ by up to 2 ulp (both
-// are within 1 ulp of the correctly rounded value). Once the envelope differs
-// in its last bit, its own roundings differ from then on, so the difference
+// The kernels reorder the written arithmetic (the side-chain biquads split
+// into new and earlier terms, the envelope in units of -0.5 log2, polynomial
+// log and exp, and on AVX2 fused multiply-adds), so their roundings differ
+// from the written algorithm's, and the library's ln and exp are within 1 ulp
+// of the correctly rounded values, not on them. Once the envelope differs in
+// its last bit, its own roundings differ from then on, so the difference
 // walks randomly over the envelope's memory: about sqrt (6600) steps of one
 // ulp (up to 1.9e-6 for envelopes below 32) for the 0.15 s release, or
 // 1.5e-4, which the gain e^(-0.5 e) turns into a relative error of about
 // 8e-5. The test's signal reaches 3.3e-5 of a block's peak; 2e-4 of the peak
-// bounds it and also covers samples where the dry and wet parts cancel.
-TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
+// bounds it and also covers samples where the dry and wet parts cancel. Over
+// the whole signal the walk averages out: 1e-6 relative RMS, on both sets.
+TEST (DBX180ATest, LaneKernelsFollowTheWrittenAlgorithm)
 {
-    struct Reference { ScalarFunction ln, exp; bool exact; };
-    const Reference references[] = { { laneLog, laneExp, true }, { libraryLog, libraryExp, false } };
-
-    for (const auto& r : references)
+    for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
         for (int channels : { 1, 2 })
         {
+            if (supportedInstructionSet (set) != set)
+                continue;
+
             DBX180A model, reference;
+            model.setInstructionSet (set);
             for (auto* d : { &model, &reference })
             {
                 d->prepare (2, channels, 44100.0f);
@@ -235,6 +235,7 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
             }
 
             ChannelBlock inputs[2], out[2], expected[2];
+            double errorEnergy = 0.0, energy = 0.0;
             for (int block = 0; block < 600; ++block)
             {
                 if (block == 400)
@@ -251,7 +252,7 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
                     fillBlock (expected[c].data(), 0);
                 }
                 model.process (out, inputs);
-                processDbxScalar (reference, expected, inputs, r.ln, r.exp);
+                processDbxScalar (reference, expected, inputs);
 
                 for (int c = 0; c < channels; ++c)
                 {
@@ -261,20 +262,19 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
 
                     for (int i = 0; i < blockSize; ++i)
                     {
-                        const auto where = ::testing::Message() << r.exact << " " << channels << " " << block << " " << c << " " << i;
-                        if (r.exact)
-                            ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << where;
-                        else
-                            ASSERT_NEAR (out[c].samples[i], expected[c].samples[i], 2e-4f * peak) << where;
+                        const double difference = double (out[c].samples[i]) - double (expected[c].samples[i]);
+                        errorEnergy += difference * difference;
+                        energy += double (expected[c].samples[i]) * double (expected[c].samples[i]);
+                        ASSERT_NEAR (out[c].samples[i], expected[c].samples[i], 2e-4f * peak)
+                            << int (set) << " " << channels << " " << block << " " << c << " " << i;
                     }
                 }
 
                 const float meter = reference.meter.getOutput();
-                if (r.exact)
-                    ASSERT_EQ (model.meter.getOutput(), meter) << block;
-                else
-                    ASSERT_NEAR (model.meter.getOutput(), meter, 2e-4f * meter) << block;
+                ASSERT_NEAR (model.meter.getOutput(), meter, 2e-4f * meter) << int (set) << " " << block;
             }
+
+            EXPECT_LE (std::sqrt (errorEnergy / energy), 1e-6) << int (set) << " " << channels;
         }
 }
 
