@@ -162,3 +162,4 @@ Clipper::QuadraticLanes Clipper::makeQuadraticLanes (const Clipper* const c[4]) 
              lane (&Side::c0, false),   lane (&Side::c1, false),  lane (&Side::c2, false),
              odd };
 }
+

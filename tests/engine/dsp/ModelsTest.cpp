@@ -37,11 +37,18 @@ float rms (const std::vector<float>& x, size_t from)
 }
 } // namespace
 
+// The kernels keep the written arithmetic on both instruction sets (AVX2 only
+// widens the lanes to both channels), so they match it bit for bit.
 TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 {
+    for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
     for (int channels : { 1, 2 })
     {
+        if (supportedInstructionSet (set) != set)
+            continue;
+
         Dolby361 model, reference;
+        model.setInstructionSet (set);
         for (auto* d : { &model, &reference })
         {
             d->prepare (2, channels, 48000.0f);
@@ -66,7 +73,7 @@ TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < blockSize; ++i)
-                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << channels << " " << block << " " << c << " " << i;
+                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << int (set) << " " << channels << " " << block << " " << c << " " << i;
         }
 
         for (int c = 0; c < channels; ++c)
