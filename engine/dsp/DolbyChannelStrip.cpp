@@ -6,6 +6,7 @@
 #include "engine/dsp/TimeConstant.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace
 {
@@ -18,6 +19,9 @@ constexpr int laneOfBand[DolbyChannelStrip::numBands] = { lowLane, residualLane,
 
 /** The bands of one strip in a Float4, or of two strips in a Float8 (strip c
     in lanes 4c to 4c + 3), so that AVX2 runs both channels in one vector.
+    Both sets keep the written arithmetic, unfused: the band envelopes feed
+    back through a gain of up to 10, so a one-ulp difference in any of them
+    grows to 2e-6 of the output.
 */
 template <typename V>
 struct StripKernel
@@ -170,7 +174,7 @@ struct StripKernel
         const V t = 10.0f - 110.0f * envelope;
         const V g = t > minimumGain ? t : minimumGain;
         const V v = g * s;
-        const V a = absLanes (v);
+        const V a = g * absLanes (s);   // |g s| exactly, with the abs off the chain
         const V d = a - envelope;
         const V rising = envelope + d * d * attack;
         const V above = a - 0.08f;
@@ -184,40 +188,52 @@ struct StripKernel
             bands[i] = Clipper::processQuadratic (bandClip, v);
     }
 
-    void finish() noexcept
+    /** The block's settings of the sum and the final clipper. */
+    struct Summing
     {
-        using I = IntLanes<V>;
-        const I vocal = reinterpret_cast<I> (fromStrips ([this] (int c)
+        IntLanes<V> vocal;
+        Clipper::QuadraticLanesOf<V> finalLanes;
+        bool oddFinal;
+    };
+
+    Summing summing() const noexcept
+    {
+        Summing m;
+        m.vocal = reinterpret_cast<IntLanes<V>> (fromStrips ([this] (int c)
         {
             return broadcast4 (strip[c]->vocalMod.load (std::memory_order_relaxed) != 0 ? 1.0f : 0.0f);
         }) != V {});
-        const Clipper::QuadraticLanesOf<V> finalLanes = clipLanes ([this] (int c) -> const Clipper::QuadraticLanes&
+        m.finalLanes = clipLanes ([this] (int c) -> const Clipper::QuadraticLanes&
         {
             return strip[c]->finalClipper.getQuadraticLanes();
         });
-        bool oddFinal = finalLanes.odd;
+        m.oddFinal = m.finalLanes.odd;
         for (int c = 0; c < strips; ++c)
-            oddFinal = oddFinal && strip[c]->finalClipper.getType() == 1;
+            m.oddFinal = m.oddFinal && strip[c]->finalClipper.getType() == 1;
+        return m;
+    }
 
-        // Four samples at a time: turn sample vectors into band vectors, sum
-        // them in the written order (R + L + H + V) and clip the sum.
-        for (int i = 0; i < blockSize; i += 4)
-        {
-            V s0 = bands[i], s1 = bands[i + 1], s2 = bands[i + 2], s3 = bands[i + 3];
-            transposeStrips (s0, s1, s2, s3);   // now residual, low, high, very high
+    // Four samples from i: turn sample vectors into band vectors, sum them in
+    // the written order (R + L + H + V) and clip the sum.
+    void sumFour (const Summing& m, int i) noexcept
+    {
+        V s0 = bands[i], s1 = bands[i + 1], s2 = bands[i + 2], s3 = bands[i + 3];
+        transposeStrips (s0, s1, s2, s3);   // now residual, low, high, very high
 
-            const V sum = vocal != 0 ? s2 + s3 : s0 + s1 + s2 + s3;
-            const V clipped = oddFinal ? Clipper::processOddQuadratic (finalLanes, sum, absLanes (sum)) : sum;
+        const V sum = m.vocal != 0 ? s2 + s3 : s0 + s1 + s2 + s3;
+        const V clipped = m.oddFinal ? Clipper::processOddQuadratic (m.finalLanes, sum, absLanes (sum)) : sum;
 
-            for (int c = 0; c < strips; ++c)
-                std::memcpy (out[c] + i, reinterpret_cast<const float*> (&clipped) + 4 * c, sizeof (Float4));
-        }
+        for (int c = 0; c < strips; ++c)
+            std::memcpy (out[c] + i, reinterpret_cast<const float*> (&clipped) + 4 * c, sizeof (Float4));
+    }
 
+    void finish (const Summing& m) noexcept
+    {
         for (int c = 0; c < strips; ++c)
         {
             DolbyChannelStrip& t = *strip[c];
 
-            if (! oddFinal)
+            if (! m.oddFinal)
                 t.finalClipper.process (out[c], blockSize);
 
             Biquad* filters[3] = { &t.lowPass80, &t.highPass3k, &t.highPass9k };
@@ -237,21 +253,35 @@ struct StripKernel
     }
 };
 
-/** The kernels' passes, interleaved so that their recurrences overlap. */
+/** The kernels' passes, interleaved so that their recurrences overlap and
+    the work off the envelope chain runs in its shadow.
+*/
+template <bool oddClippers, typename... Kernels>
+void runSteps (Kernels&... k) noexcept
+{
+    const auto summings = std::make_tuple (k.summing()...);
+
+    for (int i = 0; i < blockSize; i += 4)
+    {
+        for (int j = i; j < i + 4; ++j)
+        {
+            (k.feedForward (j), ...);
+            (k.template step<oddClippers> (j), ...);
+        }
+
+        std::apply ([&] (const auto&... m) { (k.sumFour (m, i), ...); }, summings);
+    }
+
+    std::apply ([&] (const auto&... m) { (k.finish (m), ...); }, summings);
+}
+
 template <typename... Kernels>
 void runKernels (Kernels&... k) noexcept
 {
-    for (int i = 0; i < blockSize; ++i)
-        (k.feedForward (i), ...);
-
     if ((k.bandClip.odd && ...))
-        for (int i = 0; i < blockSize; ++i)
-            (k.template step<true> (i), ...);
+        runSteps<true> (k...);
     else
-        for (int i = 0; i < blockSize; ++i)
-            (k.template step<false> (i), ...);
-
-    (k.finish(), ...);
+        runSteps<false> (k...);
 }
 
 void processSse2 (DolbyChannelStrip* const* strips, float* const* out, const float* const* in, int count) noexcept

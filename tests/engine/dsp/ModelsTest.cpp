@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using qs::test::withinUlps;
@@ -41,8 +42,11 @@ float rms (const std::vector<float>& x, size_t from)
 // widens the lanes to both channels), so they match it bit for bit.
 TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 {
-    for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
-    for (int channels : { 1, 2 })
+    const std::pair<InstructionSet, int> cases[] = {
+        { InstructionSet::sse2, 1 }, { InstructionSet::sse2, 2 }, { InstructionSet::avx2, 1 }, { InstructionSet::avx2, 2 },
+    };
+
+    for (const auto& [set, channels] : cases)
     {
         if (supportedInstructionSet (set) != set)
             continue;
