@@ -7,9 +7,9 @@
     shortest dependency chain that keeps the model's output where the written
     algorithm puts it. Ops is Sse2Ops or Avx2Ops (InstructionSet.h).
 
-    minusHalfLog2 (x) = -0.5 log2 x for positive normal x, within 4e-8
-    absolutely (the envelope compares and subtracts levels, so absolute error
-    is what counts); exp2Parts (x) = 2^x for |x| < 126, within 2 ulp, as a
+    minusHalfLog2 (x) = -0.5 log2 x for positive normal x, within 1.2e-7
+    absolutely beyond the float result's own rounding (the envelope compares
+    and subtracts levels, so absolute error is what counts); exp2Parts (x) = 2^x for |x| < 126, within 2 ulp, as a
     fraction in [0.7, 1.42) and a power of two, so that a caller can scale by
     the power of two ahead of time and multiply by the fraction last.
 */
