@@ -168,18 +168,13 @@ struct StripKernel
         const V r = inputLanes (in, i) - low - high;
         const V s = shuffleStrips<4 + residualLane, lowLane, highLane, veryHighLane> (y, r);
 
-        // The feedback compressor of every band; t > lo ? t : lo is
-        // std::max (lo, t).
-        const V minimumGain = V {} + 0.01f;
-        const V t = 10.0f - 110.0f * envelope;
-        const V g = t > minimumGain ? t : minimumGain;
+        // The feedback compressor of every band.
+        const V g = maxLanes (V {} + 0.01f, 10.0f - 110.0f * envelope);
         const V v = g * s;
         const V a = g * absLanes (s);   // |g s| exactly, with the abs off the chain
         const V d = a - envelope;
         const V rising = envelope + d * d * attack;
-        const V above = a - 0.08f;
-        const V over = above > V {} ? above : V {};
-        const V falling = envelope + (over - envelope) * release;
+        const V falling = envelope + (maxLanes (V {}, a - 0.08f) - envelope) * release;
         envelope = a > envelope ? rising : falling;
 
         if constexpr (oddClippers)

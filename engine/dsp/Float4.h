@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 // Four- and eight-lane single-precision vectors (GCC vector extensions: SSE2
 // on x86-64, and AVX for eight lanes inside the AVX2 kernels, which inline
@@ -33,6 +33,12 @@ inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v
     which is exactly what maxps (x, lo) computes.
 */
 inline Float4 max4 (Float4 lo, Float4 x) noexcept { return _mm_max_ps (x, lo); }
+
+/** max4 on eight lanes, for the AVX2 kernels (which inline it). */
+[[gnu::target ("avx2")]] inline Float8 max8 (Float8 lo, Float8 x) noexcept { return _mm256_max_ps (x, lo); }
+
+inline Float4 maxLanes (Float4 lo, Float4 x) noexcept { return max4 (lo, x); }
+[[gnu::target ("avx2")]] inline Float8 maxLanes (Float8 lo, Float8 x) noexcept { return max8 (lo, x); }
 
 /** |x| by clearing the sign bit. */
 inline Float4 abs4 (Float4 x) noexcept { return _mm_andnot_ps (broadcast4 (-0.0f), x); }
