@@ -96,7 +96,6 @@ struct StripLanes
     Float4 g {}, e {}, attack {}, release {};
 
     alignas (16) Float4 samples[blockSize];
-    alignas (16) Float4 weighted[blockSize];
 
     explicit StripLanes (DbxChannelStrip* const* strips) noexcept
     {
@@ -132,20 +131,8 @@ struct StripLanes
 
     void process (float* const* out, const float* const* in, float inputGain, float outputGain) noexcept
     {
-        // The input filters do not depend on the compressor, so they run as
-        // a pass of their own ahead of its per-sample chain.
         const Float4 inScale = broadcast4 (4.0f * inputGain);
         const Float4 inputTerms = sideWeighting.b0 * sideHighPass.b0;
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            Float4 x {};
-            for (int c = 0; c < channels; ++c)
-                x[c] = in[c][i];
-
-            samples[i] = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (x))) * inScale;
-            weighted[i] = samples[i] * inputTerms;
-        }
 
         // The chain's state in locals, so that nothing forces it out of
         // registers between samples.
@@ -159,11 +146,19 @@ struct StripLanes
 
         for (int i = 0; i < blockSize; ++i)
         {
+            // The input filters do not depend on the compressor: their work
+            // runs in the shadow of its chain.
+            Float4 input {};
+            for (int c = 0; c < channels; ++c)
+                input[c] = in[c][i];
+
+            const Float4 x = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (input))) * inScale;
+
             const Float4 highPassRest = Ops::mulAdd (h.a1, hy1, Ops::mulAdd (h.b1, hx1, Ops::mulAdd (h.b2, hx2, h.a2 * hy2)));
             const Float4 weightingRest = Ops::mulAdd (w.a1, wy1, Ops::mulAdd (w.b1, wx1, Ops::mulAdd (w.b2, wx2, w.a2 * wy2)));
-            const Float4 s = Ops::mulAdd (fraction, weighted[i] * scale, Ops::mulAdd (w.b0, highPassRest, weightingRest));
+            const Float4 s = Ops::mulAdd (fraction, (x * inputTerms) * scale, Ops::mulAdd (w.b0, highPassRest, weightingRest));
 
-            const Float4 y = (fraction * scale) * samples[i];
+            const Float4 y = (fraction * scale) * x;
             const Float4 highPassed = Ops::mulAdd (h.b0, y, highPassRest);
             hx2 = hx1;
             hx1 = y;
