@@ -5,7 +5,9 @@
 // model's kernels are also timed against the plain scalar version of the same
 // algorithm (the one the tests compare them with) on the same blocks, turn
 // about in the same iterations: "vs_scalar" is how many times faster the
-// model runs than that version, a figure that stays put on a busy machine.
+// model runs than that version, a figure that stays put on a busy machine;
+// "vs_scalar_sse2" is the same for the SSE2 kernels, which every x86-64
+// processor runs (on a processor without AVX2 both figures are SSE2's).
 #include "engine/dsp/QorSorvalen.h"
 #include "engine/dsp/ScalarModels.h"
 #include "engine/dsp/TPublicEffect.h"
@@ -78,7 +80,8 @@ struct StereoSecond
 };
 
 /** A model (Dolby361 or DBX180A) on 32-sample blocks, as the top effect
-    calls it, and the same model run by its scalar version.
+    calls it, on its best kernels and on SSE2's, and the same model run by
+    its scalar version.
 */
 template <typename Model>
 struct BlockRunner
@@ -86,7 +89,9 @@ struct BlockRunner
     BlockRunner (StereoSecond& second, void (*scalarProcess) (Model&, ChannelBlock*, const ChannelBlock*))
         : scalar (scalarProcess)
     {
-        for (Model* m : { &model, &reference })
+        modelSse2.setInstructionSet (InstructionSet::sse2);
+
+        for (Model* m : { &model, &modelSse2, &reference })
         {
             m->prepare (2, 2, static_cast<float> (sampleRate));
             m->reset();
@@ -99,6 +104,7 @@ struct BlockRunner
         {
             loadBlocks (in, count);
             run (model, nullptr);
+            run (modelSse2, nullptr);
             run (reference, scalar);
         });
         loadBlocks (second.input, sampleRate);
@@ -126,24 +132,15 @@ struct BlockRunner
         benchmark::ClobberMemory();
     }
 
-    /** Seconds for one second of audio through the model's kernels and
-        through its scalar version.
-    */
-    double timeModel()
+    /** Seconds for one second of audio through m. */
+    double time (Model& m, void (*scalarProcess) (Model&, ChannelBlock*, const ChannelBlock*))
     {
         const auto start = Clock::now();
-        run (model, nullptr);
+        run (m, scalarProcess);
         return secondsSince (start);
     }
 
-    double timeScalar()
-    {
-        const auto start = Clock::now();
-        run (reference, scalar);
-        return secondsSince (start);
-    }
-
-    Model model, reference;
+    Model model, modelSse2, reference;
     void (*scalar) (Model&, ChannelBlock*, const ChannelBlock*);
     struct StereoBlock
     {
@@ -184,7 +181,7 @@ void runEngine (benchmark::State& state, int modelIndex, int hostBlock, Signal s
     second.prime ([&] (std::vector<float>* in, int count) { processEngine (in, second.output, count, count); });
 
     BlockRunner<Model> runner (second, scalarProcess);
-    double engineSeconds = 0.0, modelSeconds = 0.0, scalarSeconds = 0.0;
+    double engineSeconds = 0.0, modelSeconds = 0.0, sse2Seconds = 0.0, scalarSeconds = 0.0;
     std::int64_t samples = 0;
 
     for (auto _ : state)
@@ -198,8 +195,9 @@ void runEngine (benchmark::State& state, int modelIndex, int hostBlock, Signal s
         benchmark::ClobberMemory();
         samples += (sampleRate / hostBlock) * hostBlock;
 
-        modelSeconds += runner.timeModel();
-        scalarSeconds += runner.timeScalar();
+        modelSeconds += runner.time (runner.model, nullptr);
+        sse2Seconds += runner.time (runner.modelSse2, nullptr);
+        scalarSeconds += runner.time (runner.reference, scalarProcess);
     }
 
     // Seconds of audio per second of processing, and microseconds of
@@ -209,6 +207,7 @@ void runEngine (benchmark::State& state, int modelIndex, int hostBlock, Signal s
     state.counters["realtime_x"] = audioSeconds / engineSeconds;
     state.counters["us_per_audio_s"] = engineSeconds * 1e6 / audioSeconds;
     state.counters["vs_scalar"] = scalarSeconds / modelSeconds;
+    state.counters["vs_scalar_sse2"] = scalarSeconds / sse2Seconds;
 }
 
 void model361 (benchmark::State& s) { runEngine<Dolby361> (s, 0, static_cast<int> (s.range (0)), Signal::noise, processDolbyScalar); }

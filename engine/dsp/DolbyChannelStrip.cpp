@@ -251,32 +251,44 @@ struct StripKernel
 /** The kernels' passes, interleaved so that their recurrences overlap and
     the work off the envelope chain runs in its shadow.
 */
-template <bool oddClippers, typename... Kernels>
+template <bool oddClippers, bool onePass, typename... Kernels>
 void runSteps (Kernels&... k) noexcept
 {
     const auto summings = std::make_tuple (k.summing()...);
+    const auto sum = [&] (int i) { std::apply ([&] (const auto&... m) { (k.sumFour (m, i), ...); }, summings); };
 
-    for (int i = 0; i < blockSize; i += 4)
+    if constexpr (onePass)
     {
-        for (int j = i; j < i + 4; ++j)
+        for (int i = 0; i < blockSize; i += 4)
         {
-            (k.feedForward (j), ...);
-            (k.template step<oddClippers> (j), ...);
+            for (int j = i; j < i + 4; ++j)
+            {
+                (k.feedForward (j), ...);
+                (k.template step<oddClippers> (j), ...);
+            }
+            sum (i);
         }
-
-        std::apply ([&] (const auto&... m) { (k.sumFour (m, i), ...); }, summings);
+    }
+    else
+    {
+        for (int i = 0; i < blockSize; ++i)
+            (k.feedForward (i), ...);
+        for (int i = 0; i < blockSize; ++i)
+            (k.template step<oddClippers> (i), ...);
+        for (int i = 0; i < blockSize; i += 4)
+            sum (i);
     }
 
     std::apply ([&] (const auto&... m) { (k.finish (m), ...); }, summings);
 }
 
-template <typename... Kernels>
+template <bool onePass, typename... Kernels>
 void runKernels (Kernels&... k) noexcept
 {
     if ((k.bandClip.odd && ...))
-        runSteps<true> (k...);
+        runSteps<true, onePass> (k...);
     else
-        runSteps<false> (k...);
+        runSteps<false, onePass> (k...);
 }
 
 void processSse2 (DolbyChannelStrip* const* strips, float* const* out, const float* const* in, int count) noexcept
@@ -286,11 +298,11 @@ void processSse2 (DolbyChannelStrip* const* strips, float* const* out, const flo
     if (count == 2)
     {
         StripKernel<Float4> second (strips + 1, out + 1, in + 1);
-        runKernels (first, second);
+        runKernels<false> (first, second);
     }
     else
     {
-        runKernels (first);
+        runKernels<false> (first);
     }
 }
 
@@ -301,12 +313,12 @@ void processAvx2 (DolbyChannelStrip* const* strips, float* const* out, const flo
     if (count == 2)
     {
         StripKernel<Float8> both (strips, out, in);
-        runKernels (both);
+        runKernels<true> (both);
     }
     else
     {
         StripKernel<Float4> first (strips, out, in);
-        runKernels (first);
+        runKernels<true> (first);
     }
 }
 
