@@ -75,8 +75,9 @@ struct OnePoleLanes
 
 // The envelope runs as u = -0.5 e / ln 2, so that the gain e^(-0.5 e) is
 // 2^u and the level -0.5 log2 of the power: the scalings leave the chain.
-// A level L > e is a level below u, and the attack's square takes the factor
-// once more.
+// The factor is negative, so a level L > e is a level below u, and the
+// attack's square of the difference leaves one factor -2 ln 2 in its
+// coefficient.
 constexpr float toHalfLog2 = -0.7213475108f;     // -0.5 / ln 2
 constexpr float fromHalfLog2 = -1.3862943649f;   // -2 ln 2
 

@@ -20,8 +20,8 @@ constexpr int laneOfBand[DolbyChannelStrip::numBands] = { lowLane, residualLane,
 /** The bands of one strip in a Float4, or of two strips in a Float8 (strip c
     in lanes 4c to 4c + 3), so that AVX2 runs both channels in one vector.
     Both sets keep the written arithmetic, unfused: the band envelopes feed
-    back through a gain of up to 10, so a one-ulp difference in any of them
-    grows to 2e-6 of the output.
+    back through a gain of up to 10, and fusing even the gain's multiply-add
+    alone moved the output by 2e-6 relative RMS on the tests' programme.
 */
 template <typename V>
 struct StripKernel
@@ -69,7 +69,7 @@ struct StripKernel
                                             pick (k0, 1), pick (k1, 1), pick (k2, 1), pick (k3, 1));
     }
 
-    /** transpose4 within every strip's part. */
+    /** Rows become columns within every strip's part (four by four). */
     static void transposeStrips (V& r0, V& r1, V& r2, V& r3) noexcept
     {
         const V t0 = shuffleStrips<0, 4, 1, 5> (r0, r1), t1 = shuffleStrips<2, 6, 3, 7> (r0, r1);

@@ -34,14 +34,11 @@ inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v
 */
 inline Float4 max4 (Float4 lo, Float4 x) noexcept { return _mm_max_ps (x, lo); }
 
-/** max4 on eight lanes, for the AVX2 kernels (which inline it). */
-[[gnu::target ("avx2")]] inline Float8 max8 (Float8 lo, Float8 x) noexcept { return _mm256_max_ps (x, lo); }
-
+/** max4 on four or eight lanes (the eight-lane form for the AVX2 kernels,
+    which inline it).
+*/
 inline Float4 maxLanes (Float4 lo, Float4 x) noexcept { return max4 (lo, x); }
-[[gnu::target ("avx2")]] inline Float8 maxLanes (Float8 lo, Float8 x) noexcept { return max8 (lo, x); }
-
-/** |x| by clearing the sign bit. */
-inline Float4 abs4 (Float4 x) noexcept { return _mm_andnot_ps (broadcast4 (-0.0f), x); }
+[[gnu::target ("avx2")]] inline Float8 maxLanes (Float8 lo, Float8 x) noexcept { return _mm256_max_ps (x, lo); }
 
 /** a with its sign bit flipped where b is negative, lane by lane. */
 template <typename V>
@@ -57,15 +54,4 @@ inline V absLanes (V x) noexcept
 {
     using I = IntLanes<V>;
     return reinterpret_cast<V> (reinterpret_cast<I> (x) & 0x7fffffff);
-}
-
-/** Rows become columns: r[k][i] = old r[i][k]. */
-inline void transpose4 (Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
-{
-    __m128 a = r0, b = r1, c = r2, d = r3;
-    _MM_TRANSPOSE4_PS (a, b, c, d);
-    r0 = a;
-    r1 = b;
-    r2 = c;
-    r3 = d;
 }

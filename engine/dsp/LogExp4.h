@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/Float4.h"
+#include "engine/dsp/InstructionSet.h"
 
 /** Polynomial log2 and exp2 of four lanes for the "180" side chain, whose
     per-sample feedback waits on one of each: no table, no branch, and the
