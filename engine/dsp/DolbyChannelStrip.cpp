@@ -139,10 +139,8 @@ struct StripKernel
                  odd };
     }
 
-    // The filters' input terms b0 x + b1 x1 + b2 x2 for the whole block,
-    // summed as in the difference equation. They take no part in the
-    // recurrence, and leaving them out of the per-sample loop keeps its
-    // state in registers.
+    // The filters' input terms b0 x + b1 x1 + b2 x2 of sample i, summed as in
+    // the difference equation. They take no part in the recurrence.
     void feedForward (int i) noexcept
     {
         const V xv = inputLanes (in, i);
@@ -248,8 +246,11 @@ struct StripKernel
     }
 };
 
-/** The kernels' passes, interleaved so that their recurrences overlap and
-    the work off the envelope chain runs in its shadow.
+/** The kernels' passes, each kernel's steps beside the others' so that
+    their recurrences overlap. In one pass the input terms and the sums run
+    in the same loop as the envelope chain, in its shadow; that pays when one
+    eight-lane kernel holds both strips, while two four-lane kernels' state
+    already fills SSE2's sixteen registers and the passes stay apart.
 */
 template <bool oddClippers, bool onePass, typename... Kernels>
 void runSteps (Kernels&... k) noexcept
