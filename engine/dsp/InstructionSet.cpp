@@ -9,7 +9,8 @@ InstructionSet detect() noexcept
                                                                              : InstructionSet::sse2;
 }
 
-// Found at start-up, so no later call waits on a first-use guard.
+// Found at start-up, so no later call waits on a first-use guard (a model
+// built earlier in another file's start-up reads zero, SSE2, which is safe).
 const InstructionSet best = detect();
 } // namespace
 
