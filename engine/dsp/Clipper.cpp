@@ -133,7 +133,7 @@ void Clipper::process (float* samples, int count) const noexcept
         for (; i + 4 <= count; i += 4)
         {
             const Float4 x = load4 (samples + i);
-            store4 (samples + i, processOddQuadratic (uniformLanes, x, abs4 (x)));
+            store4 (samples + i, processOddQuadratic (uniformLanes, x, absLanes (x)));
         }
     else if (type == 1)
         for (; i + 4 <= count; i += 4)
@@ -162,3 +162,4 @@ Clipper::QuadraticLanes Clipper::makeQuadraticLanes (const Clipper* const c[4]) 
              lane (&Side::c0, false),   lane (&Side::c1, false),  lane (&Side::c2, false),
              odd };
 }
+

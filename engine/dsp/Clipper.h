@@ -20,17 +20,20 @@ public:
         float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f;
     };
 
-    /** The type-1 curves of four clippers, one per lane. */
-    struct QuadraticLanes
+    /** The type-1 curves of one clipper per lane (V is Float4 or Float8). */
+    template <typename V>
+    struct QuadraticLanesOf
     {
-        Float4 upperKnee, upperEnd, upperLimit, upperC0, upperC1, upperC2;
-        Float4 lowerKnee, lowerEnd, lowerLimit, lowerC0, lowerC1, lowerC2;
+        V upperKnee, upperEnd, upperLimit, upperC0, upperC1, upperC2;
+        V lowerKnee, lowerEnd, lowerLimit, lowerC0, lowerC1, lowerC2;
 
         // Every lane's lower side is its upper side mirrored through the
         // origin (bit for bit) with a knee of at least 0, so the curve is odd
         // and processOddQuadratic gives processQuadratic's results.
         bool odd = false;
     };
+
+    using QuadraticLanes = QuadraticLanesOf<Float4>;
 
     virtual ~Clipper() = default;
 
@@ -51,13 +54,14 @@ public:
     static QuadraticLanes makeQuadraticLanes (const Clipper* const clippers[4]) noexcept;
 
     /** The type-1 curve, lane by lane, with the scalar arithmetic. */
-    static Float4 processQuadratic (const QuadraticLanes& q, Float4 x) noexcept
+    template <typename V>
+    static V processQuadratic (const QuadraticLanesOf<V>& q, V x) noexcept
     {
-        const Float4 up = q.upperC0 * x * x + q.upperC1 * x + q.upperC2;
-        const Float4 lo = q.lowerC0 * x * x + q.lowerC1 * x + q.lowerC2;
-        const Float4 upperSide = x < q.upperEnd ? up : q.upperLimit;
-        const Float4 lowerSide = x > q.lowerEnd ? lo : q.lowerLimit;
-        const Float4 belowKnee = x < q.lowerKnee ? lowerSide : x;
+        const V up = q.upperC0 * x * x + q.upperC1 * x + q.upperC2;
+        const V lo = q.lowerC0 * x * x + q.lowerC1 * x + q.lowerC2;
+        const V upperSide = x < q.upperEnd ? up : q.upperLimit;
+        const V lowerSide = x > q.lowerEnd ? lo : q.lowerLimit;
+        const V belowKnee = x < q.lowerKnee ? lowerSide : x;
         return x > q.upperKnee ? upperSide : belowKnee;
     }
 
@@ -66,13 +70,13 @@ public:
         side's polynomial at x is exactly the negated upper one at |x|; that
         saves one polynomial and two selects.
     */
-    static Float4 processOddQuadratic (const QuadraticLanes& q, Float4 x, Float4 magnitude) noexcept
+    template <typename V>
+    static V processOddQuadratic (const QuadraticLanesOf<V>& q, V x, V magnitude) noexcept
     {
-        const Float4 sign = _mm_and_ps (x, broadcast4 (-0.0f));
-        const Float4 up = q.upperC0 * magnitude * magnitude + q.upperC1 * magnitude + q.upperC2;
-        const Float4 upperSide = magnitude < q.upperEnd ? up : q.upperLimit;
-        const Float4 shaped = magnitude > q.upperKnee ? upperSide : magnitude;
-        return _mm_xor_ps (shaped, sign);
+        const V up = q.upperC0 * magnitude * magnitude + q.upperC1 * magnitude + q.upperC2;
+        const V upperSide = magnitude < q.upperEnd ? up : q.upperLimit;
+        const V shaped = magnitude > q.upperKnee ? upperSide : magnitude;
+        return flipSignBy (shaped, x);
     }
 
 private:

@@ -90,9 +90,9 @@ void DBX180A::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 
     if (stereo)
         DbxChannelStrip::processPair (strips[0], strips[1], outputs[0].data(), inputs[0].data(),
-                                      outputs[1].data(), inputs[1].data(), in, out);
+                                      outputs[1].data(), inputs[1].data(), in, out, instructionSet);
     else
-        strips[0].process (outputs[0].data(), inputs[0].data(), in, out);
+        strips[0].process (outputs[0].data(), inputs[0].data(), in, out, instructionSet);
 
     multiplyBlock (outputs[0].data(), wetGain);
     meter.processBlock (outputs[0].data());

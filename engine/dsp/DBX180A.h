@@ -28,6 +28,12 @@ public:
     /** -10000 below a meter output of 1e-4, else its level in dB. */
     float getMeterDb (int meter) override;
 
+    /** The kernels' instruction set: the best this processor runs unless a
+        test or benchmark asks for SSE2 (a set it cannot run falls back to SSE2).
+    */
+    void setInstructionSet (InstructionSet set) noexcept { instructionSet = supportedInstructionSet (set); }
+    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
+
     float getInputGain() const noexcept { return inputGain.load (std::memory_order_relaxed); }
     float getOutputGain() const noexcept { return outputGain.load (std::memory_order_relaxed); }
 
@@ -40,4 +46,5 @@ private:
 
     std::atomic<float> inputGain { 1.0f };
     std::atomic<float> outputGain { 1.0f };
+    InstructionSet instructionSet = bestInstructionSet();
 };

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/ChannelBlock.h"
 #include "engine/dsp/Float4.h"
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/LogExp4.h"
 #include "engine/dsp/TimeConstant.h"
 
@@ -72,11 +73,23 @@ struct OnePoleLanes
     }
 };
 
+// The envelope runs as u = -0.5 e / ln 2, so that the gain e^(-0.5 e) is
+// 2^u and the level -0.5 log2 of the power: the scalings leave the chain.
+// The factor is negative, so a level L > e is a level below u, and the
+// attack's square of the difference leaves one factor -2 ln 2 in its
+// coefficient.
+constexpr float toHalfLog2 = -0.7213475108f;     // -0.5 / ln 2
+constexpr float fromHalfLog2 = -1.3862943649f;   // -2 ln 2
+
 /** The strips of up to two channels in lanes 0 and 1; unused lanes run on
-    zeros. Every lane computes exactly its strip's written arithmetic, with
-    ln and exp from log4 and exp4.
+    zeros. The input filters are the written arithmetic. In the side chain
+    every biquad is split into its new input term and the terms of earlier
+    samples, which are ready before the gain is; with both sections' input
+    terms folded into one factor, the weighted side-chain sample is a single
+    multiply-add of the fraction of the gain, so the per-sample chain is:
+    that multiply-add, the square, the log, the envelope and the exp.
 */
-template <int channels>
+template <class Ops, int channels>
 struct StripLanes
 {
     BiquadLanes inputHighPass2, preEmphasis, sideHighPass, sideWeighting;
@@ -119,40 +132,64 @@ struct StripLanes
 
     void process (float* const* out, const float* const* in, float inputGain, float outputGain) noexcept
     {
-        // The input filters do not depend on the compressor, so they run as
-        // a pass of their own ahead of its per-sample chain.
         const Float4 inScale = broadcast4 (4.0f * inputGain);
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            Float4 x {};
-            for (int c = 0; c < channels; ++c)
-                x[c] = in[c][i];
-
-            samples[i] = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (x))) * inScale;
-        }
+        const Float4 inputTerms = sideWeighting.b0 * sideHighPass.b0;
 
         // The chain's state in locals, so that nothing forces it out of
         // registers between samples.
-        BiquadLanes highPass = sideHighPass, weighting = sideWeighting;
-        Float4 gain = g, envelope = e;
-        const Float4 up = attack, down = release;
+        const BiquadLanes h = sideHighPass, w = sideWeighting;
+        Float4 hx1 = h.x1, hx2 = h.x2, hy1 = h.y1, hy2 = h.y2;
+        Float4 wx1 = w.x1, wx2 = w.x2, wy1 = w.y1, wy2 = w.y2;
+        Float4 fraction = g, scale = broadcast4 (1.0f);
+        Float4 u = e * toHalfLog2;
+        const Float4 rest = broadcast4 (DbxChannelStrip::restEnvelope * toHalfLog2);
+        const Float4 up = attack * fromHalfLog2, down = release;
 
         for (int i = 0; i < blockSize; ++i)
         {
-            const Float4 y = gain * samples[i];
-            const Float4 s = weighting.step (highPass.step (y));
-            const Float4 L = max4 (broadcast4 (-5.0f), logFirstLanes<channels> (s * s + 1e-7f));
-            const Float4 d = L - envelope;
-            envelope = L > envelope ? envelope + d * d * up : envelope + d * down;
-            gain = expOfMinusHalfFirstLanes<channels> (envelope);
+            // The input filters do not depend on the compressor: their work
+            // runs in the shadow of its chain.
+            Float4 input {};
+            for (int c = 0; c < channels; ++c)
+                input[c] = in[c][i];
+
+            const Float4 x = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (input))) * inScale;
+
+            const Float4 highPassRest = Ops::mulAdd (h.a1, hy1, Ops::mulAdd (h.b1, hx1, Ops::mulAdd (h.b2, hx2, h.a2 * hy2)));
+            const Float4 weightingRest = Ops::mulAdd (w.a1, wy1, Ops::mulAdd (w.b1, wx1, Ops::mulAdd (w.b2, wx2, w.a2 * wy2)));
+            const Float4 s = Ops::mulAdd (fraction, (x * inputTerms) * scale, Ops::mulAdd (w.b0, highPassRest, weightingRest));
+
+            const Float4 y = (fraction * scale) * x;
+            const Float4 highPassed = Ops::mulAdd (h.b0, y, highPassRest);
+            hx2 = hx1;
+            hx1 = y;
+            hy2 = hy1;
+            hy1 = highPassed;
+            wx2 = wx1;
+            wx1 = highPassed;
+            wy2 = wy1;
+            wy1 = s;
             samples[i] = y;
+
+            const Float4 level = _mm_min_ps (minusHalfLog2<Ops> (Ops::mulAdd (s, s, broadcast4 (1e-7f))), rest);
+            const Float4 d = level - u;
+            u = level < u ? Ops::mulAdd (d * d, up, u) : Ops::mulAdd (d, down, u);
+
+            const Exp2Parts gain = exp2Parts<Ops> (u);
+            fraction = gain.fraction;
+            scale = gain.scale;
         }
 
-        sideHighPass = highPass;
-        sideWeighting = weighting;
-        g = gain;
-        e = envelope;
+        sideHighPass.x1 = hx1;
+        sideHighPass.x2 = hx2;
+        sideHighPass.y1 = hy1;
+        sideHighPass.y2 = hy2;
+        sideWeighting.x1 = wx1;
+        sideWeighting.x2 = wx2;
+        sideWeighting.y1 = wy1;
+        sideWeighting.y2 = wy2;
+        g = fraction * scale;
+        e = u * fromHalfLog2;
 
         const float outScale = 0.08f * outputGain;
 
@@ -162,13 +199,31 @@ struct StripLanes
     }
 };
 
-template <int channels>
+template <class Ops, int channels>
 void processLanes (DbxChannelStrip* const* strips, float* const* out, const float* const* in,
                    float inputGain, float outputGain) noexcept
 {
-    StripLanes<channels> lanes (strips);
+    StripLanes<Ops, channels> lanes (strips);
     lanes.process (out, in, inputGain, outputGain);
     lanes.store (strips);
+}
+
+template <int channels>
+[[gnu::target ("avx2,fma"), gnu::flatten]]
+void processLanesAvx2 (DbxChannelStrip* const* strips, float* const* out, const float* const* in,
+                       float inputGain, float outputGain) noexcept
+{
+    processLanes<Avx2Ops, channels> (strips, out, in, inputGain, outputGain);
+}
+
+template <int channels>
+void processLanesOn (InstructionSet set, DbxChannelStrip* const* strips, float* const* out, const float* const* in,
+                     float inputGain, float outputGain) noexcept
+{
+    if (set == InstructionSet::avx2)
+        processLanesAvx2<channels> (strips, out, in, inputGain, outputGain);
+    else
+        processLanes<Sse2Ops, channels> (strips, out, in, inputGain, outputGain);
 }
 } // namespace
 
@@ -202,21 +257,21 @@ void DbxChannelStrip::reset() noexcept
     envelope = restEnvelope;
 }
 
-void DbxChannelStrip::process (float* out, const float* in, float inputGain, float outputGain) noexcept
+void DbxChannelStrip::process (float* out, const float* in, float inputGain, float outputGain, InstructionSet set) noexcept
 {
     DbxChannelStrip* const strips[1] = { this };
     float* const outs[1] = { out };
     const float* const ins[1] = { in };
-    processLanes<1> (strips, outs, ins, inputGain, outputGain);
+    processLanesOn<1> (set, strips, outs, ins, inputGain, outputGain);
 }
 
 void DbxChannelStrip::processPair (DbxChannelStrip& left, DbxChannelStrip& right,
                                    float* outLeft, const float* inLeft,
                                    float* outRight, const float* inRight,
-                                   float inputGain, float outputGain) noexcept
+                                   float inputGain, float outputGain, InstructionSet set) noexcept
 {
     DbxChannelStrip* const strips[2] = { &left, &right };
     float* const outs[2] = { outLeft, outRight };
     const float* const ins[2] = { inLeft, inRight };
-    processLanes<2> (strips, outs, ins, inputGain, outputGain);
+    processLanesOn<2> (set, strips, outs, ins, inputGain, outputGain);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/FirstOrderFilter.h"
+#include "engine/dsp/InstructionSet.h"
 
 /** One channel of the "180" model: input high-passes and pre-emphasis, then a
     log-domain feedback compressor whose gain is the inverse square root of
@@ -18,8 +19,11 @@ struct DbxChannelStrip
     /** Clears the filter states and returns to the quiet-signal gain. */
     void reset() noexcept;
 
-    /** One block from in into out with input gain G and output gain K. */
-    void process (float* out, const float* in, float inputGain, float outputGain) noexcept;
+    /** One block from in into out with input gain G and output gain K, on
+        the kernels of the given instruction set (which this processor must run).
+    */
+    void process (float* out, const float* in, float inputGain, float outputGain,
+                  InstructionSet set = bestInstructionSet()) noexcept;
 
     /** Both channels in one pass, in lanes, so their per-sample chains
         overlap; the result is the same as two process calls.
@@ -27,7 +31,8 @@ struct DbxChannelStrip
     static void processPair (DbxChannelStrip& left, DbxChannelStrip& right,
                              float* outLeft, const float* inLeft,
                              float* outRight, const float* inRight,
-                             float inputGain, float outputGain) noexcept;
+                             float inputGain, float outputGain,
+                             InstructionSet set = bestInstructionSet()) noexcept;
 
     float sampleRate = 44100.0f;
     FirstOrderFilter inputHighPass1;

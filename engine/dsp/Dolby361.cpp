@@ -92,9 +92,9 @@ void Dolby361::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 
     if (channels == 2)
         DolbyChannelStrip::processPair (strips[0], strips[1], outputs[0].data(), scaled[0].data(),
-                                        outputs[1].data(), scaled[1].data());
+                                        outputs[1].data(), scaled[1].data(), instructionSet);
     else
-        strips[0].process (outputs[0].data(), scaled[0].data());
+        strips[0].process (outputs[0].data(), scaled[0].data(), instructionSet);
 
     for (int c = 0; c < channels; ++c)
     {

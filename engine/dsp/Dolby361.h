@@ -24,6 +24,12 @@ public:
     void prepare (int numInputs, int numOutputs, float sampleRate) override;
     void process (ChannelBlock* outputs, const ChannelBlock* inputs) override;
 
+    /** The kernels' instruction set: the best this processor runs unless a
+        test or benchmark asks for SSE2 (a set it cannot run falls back to SSE2).
+    */
+    void setInstructionSet (InstructionSet set) noexcept { instructionSet = supportedInstructionSet (set); }
+    InstructionSet getInstructionSet() const noexcept { return instructionSet; }
+
     float getInputGain() const noexcept { return inputGain.load (std::memory_order_relaxed); }
     float getMakeupGain() const noexcept { return makeupGain.load (std::memory_order_relaxed); }
     int getVocalMod() const noexcept { return vocalMod.load (std::memory_order_relaxed); }
@@ -37,4 +43,5 @@ private:
     std::atomic<int> vocalMod { 0 };
     std::atomic<float> inputGain { 1.0f };
     std::atomic<float> makeupGain { 1.0f };
+    InstructionSet instructionSet = bestInstructionSet();
 };

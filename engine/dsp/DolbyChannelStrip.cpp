@@ -2,62 +2,148 @@
 
 #include "engine/dsp/ChannelBlock.h"
 #include "engine/dsp/Float4.h"
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/TimeConstant.h"
+
+#include <cstring>
+#include <tuple>
 
 namespace
 {
-// Lane order of the band vectors: the residual first, so that it can be
-// computed in scalar arithmetic on lane 0 and merged with one movss; then
-// low, high and very high. The filters run in lanes 1 to 3. In the written
-// band order (low, residual, high, very high) band b sits in lane laneOfBand[b].
+// Lane order of the band vectors: the residual first, then low, high and very
+// high; the filters run in lanes 1 to 3 and the residual is formed in lane 0.
+// In the written band order (low, residual, high, very high) band b sits in
+// lane laneOfBand[b].
 enum Lane { residualLane = 0, lowLane = 1, highLane = 2, veryHighLane = 3 };
 constexpr int laneOfBand[DolbyChannelStrip::numBands] = { lowLane, residualLane, highLane, veryHighLane };
 
+/** The bands of one strip in a Float4, or of two strips in a Float8 (strip c
+    in lanes 4c to 4c + 3), so that AVX2 runs both channels in one vector.
+    Both sets keep the written arithmetic, unfused: the band envelopes feed
+    back through a gain of up to 10, and fusing even the gain's multiply-add
+    alone moved the output by 2e-6 relative RMS on the tests' programme.
+*/
+template <typename V>
 struct StripKernel
 {
-    DolbyChannelStrip& strip;
-    float* out;
-    const float* in;
+    static constexpr int strips = sizeof (V) / sizeof (Float4);
+
+    DolbyChannelStrip* strip[strips];
+    float* out[strips];
+    const float* in[strips];
 
     // Per sample: the filters' input terms, then the clipped band vectors.
-    alignas (16) Float4 bands[blockSize];
+    alignas (sizeof (V)) V bands[blockSize];
 
     // Filter lanes [unused, low-pass 80, high-pass 3k, high-pass 9k].
-    Float4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
+    V b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
-    Float4 envelope {}, attack {}, release {};
+    V envelope, attack, release;
+    Clipper::QuadraticLanesOf<V> bandClip;
 
-    StripKernel (DolbyChannelStrip& s, float* o, const float* i) noexcept
-        : strip (s), out (o), in (i)
+    /** One Float4 per strip, side by side. */
+    template <typename Part>
+    static V fromStrips (Part&& part) noexcept
     {
-        const Biquad& lp = s.lowPass80;
-        const Biquad& h3 = s.highPass3k;
-        const Biquad& h9 = s.highPass9k;
-        b0 = Float4 { 0.0f, lp.b0, h3.b0, h9.b0 };
-        b1 = Float4 { 0.0f, lp.b1, h3.b1, h9.b1 };
-        b2 = Float4 { 0.0f, lp.b2, h3.b2, h9.b2 };
-        a1 = Float4 { 0.0f, lp.a1, h3.a1, h9.a1 };
-        a2 = Float4 { 0.0f, lp.a2, h3.a2, h9.a2 };
-        x1 = Float4 { 0.0f, lp.x1, h3.x1, h9.x1 };
-        x2 = Float4 { 0.0f, lp.x2, h3.x2, h9.x2 };
-        y1 = Float4 { 0.0f, lp.y1, h3.y1, h9.y1 };
-        y2 = Float4 { 0.0f, lp.y2, h3.y2, h9.y2 };
-
-        for (int b = 0; b < DolbyChannelStrip::numBands; ++b)
-        {
-            envelope[laneOfBand[b]] = s.bands[b].envelope;
-            attack[laneOfBand[b]] = s.bands[b].attack;
-            release[laneOfBand[b]] = s.bands[b].release;
-        }
+        if constexpr (strips == 1)
+            return part (0);
+        else
+            return __builtin_shufflevector (part (0), part (1), 0, 1, 2, 3, 4, 5, 6, 7);
     }
 
-    // The filters' input terms b0 x + b1 x1 + b2 x2 for the whole block,
-    // summed as in the difference equation. They take no part in the
-    // recurrence, and leaving them out of the per-sample loop keeps its
-    // state in registers.
+    /** Every lane of strip c's part holds x[c]. */
+    static V inputLanes (const float* const* x, int i) noexcept
+    {
+        return fromStrips ([x, i] (int c) { return broadcast4 (x[c][i]); });
+    }
+
+    /** Lane j of every strip's part from lane k[j] of a, or of b for k[j] >= 4. */
+    template <int k0, int k1, int k2, int k3>
+    static V shuffleStrips (V a, V b) noexcept
+    {
+        constexpr auto pick = [] (int k, int c) { return k < 4 ? 4 * c + k : 4 * strips + 4 * c + k - 4; };
+        if constexpr (strips == 1)
+            return __builtin_shufflevector (a, b, pick (k0, 0), pick (k1, 0), pick (k2, 0), pick (k3, 0));
+        else
+            return __builtin_shufflevector (a, b, pick (k0, 0), pick (k1, 0), pick (k2, 0), pick (k3, 0),
+                                            pick (k0, 1), pick (k1, 1), pick (k2, 1), pick (k3, 1));
+    }
+
+    /** Rows become columns within every strip's part (four by four). */
+    static void transposeStrips (V& r0, V& r1, V& r2, V& r3) noexcept
+    {
+        const V t0 = shuffleStrips<0, 4, 1, 5> (r0, r1), t1 = shuffleStrips<2, 6, 3, 7> (r0, r1);
+        const V t2 = shuffleStrips<0, 4, 1, 5> (r2, r3), t3 = shuffleStrips<2, 6, 3, 7> (r2, r3);
+        r0 = shuffleStrips<0, 1, 4, 5> (t0, t2);
+        r1 = shuffleStrips<2, 3, 6, 7> (t0, t2);
+        r2 = shuffleStrips<0, 1, 4, 5> (t1, t3);
+        r3 = shuffleStrips<2, 3, 6, 7> (t1, t3);
+    }
+
+    StripKernel (DolbyChannelStrip* const* s, float* const* o, const float* const* i) noexcept
+    {
+        for (int c = 0; c < strips; ++c)
+        {
+            strip[c] = s[c];
+            out[c] = o[c];
+            in[c] = i[c];
+        }
+
+        const auto filterLanes = [this] (float Biquad::*field)
+        {
+            return fromStrips ([this, field] (int c)
+            {
+                const DolbyChannelStrip& t = *strip[c];
+                return Float4 { 0.0f, t.lowPass80.*field, t.highPass3k.*field, t.highPass9k.*field };
+            });
+        };
+        b0 = filterLanes (&Biquad::b0);
+        b1 = filterLanes (&Biquad::b1);
+        b2 = filterLanes (&Biquad::b2);
+        a1 = filterLanes (&Biquad::a1);
+        a2 = filterLanes (&Biquad::a2);
+        x1 = filterLanes (&Biquad::x1);
+        x2 = filterLanes (&Biquad::x2);
+        y1 = filterLanes (&Biquad::y1);
+        y2 = filterLanes (&Biquad::y2);
+
+        const auto bandLanes = [this] (float DolbyChannelStrip::Band::*field)
+        {
+            return fromStrips ([this, field] (int c)
+            {
+                Float4 v {};
+                for (int b = 0; b < DolbyChannelStrip::numBands; ++b)
+                    v[laneOfBand[b]] = strip[c]->bands[b].*field;
+                return v;
+            });
+        };
+        envelope = bandLanes (&DolbyChannelStrip::Band::envelope);
+        attack = bandLanes (&DolbyChannelStrip::Band::attack);
+        release = bandLanes (&DolbyChannelStrip::Band::release);
+
+        bandClip = clipLanes ([this] (int c) -> const Clipper::QuadraticLanes& { return strip[c]->bandClipLanes; });
+    }
+
+    template <typename Lanes>
+    static Clipper::QuadraticLanesOf<V> clipLanes (Lanes&& lanes) noexcept
+    {
+        using Q = Clipper::QuadraticLanes;
+        const auto join = [&lanes] (Float4 Q::*field) { return fromStrips ([&] (int c) { return lanes (c).*field; }); };
+        bool odd = true;
+        for (int c = 0; c < strips; ++c)
+            odd = odd && lanes (c).odd;
+        return { join (&Q::upperKnee), join (&Q::upperEnd), join (&Q::upperLimit),
+                 join (&Q::upperC0),   join (&Q::upperC1),  join (&Q::upperC2),
+                 join (&Q::lowerKnee), join (&Q::lowerEnd), join (&Q::lowerLimit),
+                 join (&Q::lowerC0),   join (&Q::lowerC1),  join (&Q::lowerC2),
+                 odd };
+    }
+
+    // The filters' input terms b0 x + b1 x1 + b2 x2 of sample i, summed as in
+    // the difference equation. They take no part in the recurrence.
     void feedForward (int i) noexcept
     {
-        const Float4 xv = broadcast4 (in[i]);
+        const V xv = inputLanes (in, i);
         bands[i] = b0 * xv + b1 * x1 + b2 * x2;
         x2 = x1;
         x1 = xv;
@@ -70,66 +156,181 @@ struct StripKernel
     template <bool oddClippers>
     void step (int i) noexcept
     {
-        const Float4 y = bands[i] + a1 * y1 + a2 * y2;
+        const V y = bands[i] + a1 * y1 + a2 * y2;
         y2 = y1;
         y1 = y;
 
         // R = x - L - H on lane 0.
-        const __m128 low = _mm_shuffle_ps (y, y, _MM_SHUFFLE (lowLane, lowLane, lowLane, lowLane));
-        const __m128 high = _mm_movehl_ps (y, y);
-        const __m128 r = _mm_sub_ss (_mm_sub_ss (_mm_load_ss (in + i), low), high);
-        const Float4 s = _mm_move_ss (y, r);
+        const V low = shuffleStrips<lowLane, lowLane, lowLane, lowLane> (y, y);
+        const V high = shuffleStrips<highLane, highLane, highLane, highLane> (y, y);
+        const V r = inputLanes (in, i) - low - high;
+        const V s = shuffleStrips<4 + residualLane, lowLane, highLane, veryHighLane> (y, r);
 
         // The feedback compressor of every band.
-        const Float4 g = max4 (broadcast4 (0.01f), 10.0f - 110.0f * envelope);
-        const Float4 v = g * s;
-        const Float4 a = abs4 (v);
-        const Float4 d = a - envelope;
-        const Float4 rising = envelope + d * d * attack;
-        const Float4 falling = envelope + (max4 (broadcast4 (0.0f), a - 0.08f) - envelope) * release;
+        const V g = maxLanes (V {} + 0.01f, 10.0f - 110.0f * envelope);
+        const V v = g * s;
+        const V a = g * absLanes (s);   // |g s| exactly, with the abs off the chain
+        const V d = a - envelope;
+        const V rising = envelope + d * d * attack;
+        const V falling = envelope + (maxLanes (V {}, a - 0.08f) - envelope) * release;
         envelope = a > envelope ? rising : falling;
 
         if constexpr (oddClippers)
-            bands[i] = Clipper::processOddQuadratic (strip.bandClipLanes, v, a);
+            bands[i] = Clipper::processOddQuadratic (bandClip, v, a);
         else
-            bands[i] = Clipper::processQuadratic (strip.bandClipLanes, v);
+            bands[i] = Clipper::processQuadratic (bandClip, v);
     }
 
-    void finish() noexcept
+    /** The block's settings of the sum and the final clipper. */
+    struct Summing
     {
-        const bool vocal = strip.vocalMod.load (std::memory_order_relaxed) != 0;
-        const Clipper::QuadraticLanes& finalLanes = strip.finalClipper.getQuadraticLanes();
-        const bool oddFinal = strip.finalClipper.getType() == 1 && finalLanes.odd;
+        IntLanes<V> vocal;
+        Clipper::QuadraticLanesOf<V> finalLanes;
+        bool oddFinal;
+    };
 
-        // Four samples at a time: turn sample vectors into band vectors, sum
-        // them in the written order (R + L + H + V) and clip the sum.
-        for (int i = 0; i < blockSize; i += 4)
+    Summing summing() const noexcept
+    {
+        Summing m;
+        m.vocal = reinterpret_cast<IntLanes<V>> (fromStrips ([this] (int c)
         {
-            Float4 s0 = bands[i], s1 = bands[i + 1], s2 = bands[i + 2], s3 = bands[i + 3];
-            transpose4 (s0, s1, s2, s3);   // now residual, low, high, very high
-
-            const Float4 sum = vocal ? s2 + s3 : s0 + s1 + s2 + s3;
-            store4 (out + i, oddFinal ? Clipper::processOddQuadratic (finalLanes, sum, abs4 (sum)) : sum);
-        }
-
-        if (! oddFinal)
-            strip.finalClipper.process (out, blockSize);
-
-        Biquad* filters[3] = { &strip.lowPass80, &strip.highPass3k, &strip.highPass9k };
-        const int lanes[3] = { lowLane, highLane, veryHighLane };
-
-        for (int f = 0; f < 3; ++f)
+            return broadcast4 (strip[c]->vocalMod.load (std::memory_order_relaxed) != 0 ? 1.0f : 0.0f);
+        }) != V {});
+        m.finalLanes = clipLanes ([this] (int c) -> const Clipper::QuadraticLanes&
         {
-            filters[f]->x1 = x1[lanes[f]];
-            filters[f]->x2 = x2[lanes[f]];
-            filters[f]->y1 = y1[lanes[f]];
-            filters[f]->y2 = y2[lanes[f]];
-        }
+            return strip[c]->finalClipper.getQuadraticLanes();
+        });
+        m.oddFinal = m.finalLanes.odd;
+        for (int c = 0; c < strips; ++c)
+            m.oddFinal = m.oddFinal && strip[c]->finalClipper.getType() == 1;
+        return m;
+    }
 
-        for (int b = 0; b < DolbyChannelStrip::numBands; ++b)
-            strip.bands[b].envelope = envelope[laneOfBand[b]];
+    // Four samples from i: turn sample vectors into band vectors, sum them in
+    // the written order (R + L + H + V) and clip the sum.
+    void sumFour (const Summing& m, int i) noexcept
+    {
+        V s0 = bands[i], s1 = bands[i + 1], s2 = bands[i + 2], s3 = bands[i + 3];
+        transposeStrips (s0, s1, s2, s3);   // now residual, low, high, very high
+
+        const V sum = m.vocal != 0 ? s2 + s3 : s0 + s1 + s2 + s3;
+        const V clipped = m.oddFinal ? Clipper::processOddQuadratic (m.finalLanes, sum, absLanes (sum)) : sum;
+
+        for (int c = 0; c < strips; ++c)
+            std::memcpy (out[c] + i, reinterpret_cast<const float*> (&clipped) + 4 * c, sizeof (Float4));
+    }
+
+    void finish (const Summing& m) noexcept
+    {
+        for (int c = 0; c < strips; ++c)
+        {
+            DolbyChannelStrip& t = *strip[c];
+
+            if (! m.oddFinal)
+                t.finalClipper.process (out[c], blockSize);
+
+            Biquad* filters[3] = { &t.lowPass80, &t.highPass3k, &t.highPass9k };
+            const int lanes[3] = { lowLane, highLane, veryHighLane };
+
+            for (int f = 0; f < 3; ++f)
+            {
+                filters[f]->x1 = x1[4 * c + lanes[f]];
+                filters[f]->x2 = x2[4 * c + lanes[f]];
+                filters[f]->y1 = y1[4 * c + lanes[f]];
+                filters[f]->y2 = y2[4 * c + lanes[f]];
+            }
+
+            for (int b = 0; b < DolbyChannelStrip::numBands; ++b)
+                t.bands[b].envelope = envelope[4 * c + laneOfBand[b]];
+        }
     }
 };
+
+/** The kernels' passes, each kernel's steps beside the others' so that
+    their recurrences overlap. In one pass the input terms and the sums run
+    in the same loop as the envelope chain, in its shadow; that pays when one
+    eight-lane kernel holds both strips, while two four-lane kernels' state
+    already fills SSE2's sixteen registers and the passes stay apart.
+*/
+template <bool oddClippers, bool onePass, typename... Kernels>
+void runSteps (Kernels&... k) noexcept
+{
+    const auto summings = std::make_tuple (k.summing()...);
+    const auto sum = [&] (int i) { std::apply ([&] (const auto&... m) { (k.sumFour (m, i), ...); }, summings); };
+
+    if constexpr (onePass)
+    {
+        for (int i = 0; i < blockSize; i += 4)
+        {
+            for (int j = i; j < i + 4; ++j)
+            {
+                (k.feedForward (j), ...);
+                (k.template step<oddClippers> (j), ...);
+            }
+            sum (i);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < blockSize; ++i)
+            (k.feedForward (i), ...);
+        for (int i = 0; i < blockSize; ++i)
+            (k.template step<oddClippers> (i), ...);
+        for (int i = 0; i < blockSize; i += 4)
+            sum (i);
+    }
+
+    std::apply ([&] (const auto&... m) { (k.finish (m), ...); }, summings);
+}
+
+template <bool onePass, typename... Kernels>
+void runKernels (Kernels&... k) noexcept
+{
+    if ((k.bandClip.odd && ...))
+        runSteps<true, onePass> (k...);
+    else
+        runSteps<false, onePass> (k...);
+}
+
+void processSse2 (DolbyChannelStrip* const* strips, float* const* out, const float* const* in, int count) noexcept
+{
+    StripKernel<Float4> first (strips, out, in);
+
+    if (count == 2)
+    {
+        StripKernel<Float4> second (strips + 1, out + 1, in + 1);
+        runKernels<false> (first, second);
+    }
+    else
+    {
+        runKernels<false> (first);
+    }
+}
+
+// Both channels in one eight-lane vector: half the instructions per sample.
+[[gnu::target ("avx2,fma"), gnu::flatten]]
+void processAvx2 (DolbyChannelStrip* const* strips, float* const* out, const float* const* in, int count) noexcept
+{
+    if (count == 2)
+    {
+        StripKernel<Float8> both (strips, out, in);
+        runKernels<true> (both);
+    }
+    else
+    {
+        StripKernel<Float4> first (strips, out, in);
+        runKernels<true> (first);
+    }
+}
+
+void processStrips (InstructionSet set, DolbyChannelStrip* const* strips, float* const* out, const float* const* in,
+                    int count) noexcept
+{
+    if (set == InstructionSet::avx2)
+        processAvx2 (strips, out, in, count);
+    else
+        processSse2 (strips, out, in, count);
+}
 } // namespace
 
 DolbyChannelStrip::DolbyChannelStrip() noexcept
@@ -173,49 +374,20 @@ void DolbyChannelStrip::reset() noexcept
         band.envelope = 0.0f;
 }
 
-void DolbyChannelStrip::process (float* out, const float* in) noexcept
+void DolbyChannelStrip::process (float* out, const float* in, InstructionSet set) noexcept
 {
-    StripKernel k (*this, out, in);
-
-    for (int i = 0; i < blockSize; ++i)
-        k.feedForward (i);
-
-    if (bandClipLanes.odd)
-        for (int i = 0; i < blockSize; ++i)
-            k.step<true> (i);
-    else
-        for (int i = 0; i < blockSize; ++i)
-            k.step<false> (i);
-
-    k.finish();
+    DolbyChannelStrip* const strips[1] = { this };
+    float* const outs[1] = { out };
+    const float* const ins[1] = { in };
+    processStrips (set, strips, outs, ins, 1);
 }
 
 void DolbyChannelStrip::processPair (DolbyChannelStrip& left, DolbyChannelStrip& right,
                                      float* outLeft, const float* inLeft,
-                                     float* outRight, const float* inRight) noexcept
+                                     float* outRight, const float* inRight, InstructionSet set) noexcept
 {
-    StripKernel l (left, outLeft, inLeft);
-    StripKernel r (right, outRight, inRight);
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        l.feedForward (i);
-        r.feedForward (i);
-    }
-
-    if (left.bandClipLanes.odd && right.bandClipLanes.odd)
-        for (int i = 0; i < blockSize; ++i)
-        {
-            l.step<true> (i);
-            r.step<true> (i);
-        }
-    else
-        for (int i = 0; i < blockSize; ++i)
-        {
-            l.step<false> (i);
-            r.step<false> (i);
-        }
-
-    l.finish();
-    r.finish();
+    DolbyChannelStrip* const strips[2] = { &left, &right };
+    float* const outs[2] = { outLeft, outRight };
+    const float* const ins[2] = { inLeft, inRight };
+    processStrips (set, strips, outs, ins, 2);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/Clipper.h"
+#include "engine/dsp/InstructionSet.h"
 
 #include <atomic>
 
@@ -30,15 +31,18 @@ struct DolbyChannelStrip
     /** Clears the filter histories and the band envelopes. */
     void reset() noexcept;
 
-    /** One block from in (already scaled by the input gain) into out. */
-    void process (float* out, const float* in) noexcept;
+    /** One block from in (already scaled by the input gain) into out, on the
+        kernels of the given instruction set (which this processor must run).
+    */
+    void process (float* out, const float* in, InstructionSet set = bestInstructionSet()) noexcept;
 
-    /** Both channels' blocks in one pass, so their recurrences overlap;
-        the result is the same as two process calls.
+    /** Both channels' blocks in one pass, so their recurrences overlap (on
+        AVX2 in one vector); the result is the same as two process calls.
     */
     static void processPair (DolbyChannelStrip& left, DolbyChannelStrip& right,
                              float* outLeft, const float* inLeft,
-                             float* outRight, const float* inRight) noexcept;
+                             float* outRight, const float* inRight,
+                             InstructionSet set = bestInstructionSet()) noexcept;
 
     Band bands[numBands];          // low, residual, high, very high
     Biquad lowPass80;

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <cstring>
-#include <xmmintrin.h>
+#include <type_traits>
+#include <immintrin.h>
 
-// Four-lane single-precision vectors (GCC vector extensions, SSE2 on x86-64).
-// Lane arithmetic is the IEEE arithmetic of the scalar code, so a kernel that
-// runs four independent recurrences side by side gives each lane exactly the
-// scalar result.
+// Four- and eight-lane single-precision vectors (GCC vector extensions: SSE2
+// on x86-64, and AVX for eight lanes inside the AVX2 kernels, which inline
+// everything they use). Lane arithmetic is the IEEE arithmetic of the scalar
+// code, so a kernel that runs independent recurrences side by side gives each
+// lane exactly the scalar result.
 typedef float Float4 __attribute__ ((vector_size (16)));
 typedef int Int4 __attribute__ ((vector_size (16)));
+typedef float Float8 __attribute__ ((vector_size (32)));
+typedef int Int8 __attribute__ ((vector_size (32)));
+
+/** The integer vector of a float vector's size, for its bits. */
+template <typename V>
+using IntLanes = std::conditional_t<sizeof (V) == sizeof (Float4), Int4, Int8>;
 
 inline Float4 broadcast4 (float x) noexcept { return Float4 { x, x, x, x }; }
 
@@ -26,16 +34,24 @@ inline void store4 (float* p, Float4 v) noexcept { std::memcpy (p, &v, sizeof (v
 */
 inline Float4 max4 (Float4 lo, Float4 x) noexcept { return _mm_max_ps (x, lo); }
 
-/** |x| by clearing the sign bit. */
-inline Float4 abs4 (Float4 x) noexcept { return _mm_andnot_ps (broadcast4 (-0.0f), x); }
+/** max4 on four or eight lanes (the eight-lane form for the AVX2 kernels,
+    which inline it).
+*/
+inline Float4 maxLanes (Float4 lo, Float4 x) noexcept { return max4 (lo, x); }
+[[gnu::target ("avx2")]] inline Float8 maxLanes (Float8 lo, Float8 x) noexcept { return _mm256_max_ps (x, lo); }
 
-/** Rows become columns: r[k][i] = old r[i][k]. */
-inline void transpose4 (Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
+/** a with its sign bit flipped where b is negative, lane by lane. */
+template <typename V>
+inline V flipSignBy (V a, V b) noexcept
 {
-    __m128 a = r0, b = r1, c = r2, d = r3;
-    _MM_TRANSPOSE4_PS (a, b, c, d);
-    r0 = a;
-    r1 = b;
-    r2 = c;
-    r3 = d;
+    using I = IntLanes<V>;
+    return reinterpret_cast<V> (reinterpret_cast<I> (a) ^ (reinterpret_cast<I> (b) & static_cast<int> (0x80000000u)));
+}
+
+/** |x| by clearing the sign bit. */
+template <typename V>
+inline V absLanes (V x) noexcept
+{
+    using I = IntLanes<V>;
+    return reinterpret_cast<V> (reinterpret_cast<I> (x) & 0x7fffffff);
 }

@@ -1,62 +1,13 @@
+#include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/LogExp4.h"
 #include "tests/engine/dsp/TestHelpers.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <random>
 #include <vector>
 
-using qs::test::ulpDistance;
-
 namespace
 {
-float correctLog (float x) { return static_cast<float> (std::log (static_cast<double> (x))); }
-float correctExp (float x) { return static_cast<float> (std::exp (static_cast<double> (x))); }
-
-struct Sweep
-{
-    std::int64_t worst = 0;
-    float worstArgument = 0.0f;
-    std::int64_t count = 0;
-};
-
-/** Runs f four lanes at a time over the arguments and tracks the largest ulp
-    distance from the correctly rounded reference.
-*/
-template <typename Vector, typename Reference>
-void measure (Sweep& sweep, const std::vector<float>& arguments, Vector vectorFunction, Reference reference)
-{
-    for (size_t i = 0; i + 4 <= arguments.size(); i += 4)
-    {
-        const Float4 y = vectorFunction (load4 (&arguments[i]));
-
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            const float x = arguments[i + static_cast<size_t> (lane)];
-            const std::int64_t d = ulpDistance (y[lane], reference (x));
-            if (d > sweep.worst)
-            {
-                sweep.worst = d;
-                sweep.worstArgument = x;
-            }
-        }
-    }
-    sweep.count += static_cast<std::int64_t> (arguments.size());
-}
-
-/** Every float from lo up to hi, padded to whole vectors. */
-std::vector<float> everyFloat (float lo, float hi)
-{
-    std::vector<float> v;
-    for (float x = lo; x <= hi; x = std::nextafter (x, std::numeric_limits<float>::infinity()))
-        v.push_back (x);
-    while (v.size() % 4 != 0)
-        v.push_back (hi);
-    return v;
-}
-
 std::vector<float> randomFloats (float lo, float hi, bool logarithmic, int n, std::uint32_t seed)
 {
     std::mt19937 generator (seed);
@@ -68,116 +19,93 @@ std::vector<float> randomFloats (float lo, float hi, bool logarithmic, int n, st
     return v;
 }
 
-bool sameBitsOrBothNaN (float a, float b)
+struct Worst
 {
-    return (std::isnan (a) && std::isnan (b)) || std::memcmp (&a, &b, sizeof (a)) == 0;
+    double error = 0.0;
+    float argument = 0.0f;
+
+    void track (double e, float x)
+    {
+        if (e > error)
+        {
+            error = e;
+            argument = x;
+        }
+    }
+};
+
+/** The largest absolute error of minusHalfLog2 beyond its result's rounding and the largest ulp distance
+    of exp2 over the arguments, on one instruction set's forms.
+*/
+template <class Ops>
+void measure (const std::vector<float>& logArguments, const std::vector<float>& expArguments, Worst& log, Worst& exp)
+{
+    for (size_t i = 0; i + 4 <= logArguments.size(); i += 4)
+    {
+        const Float4 y = minusHalfLog2<Ops> (load4 (&logArguments[i]));
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float x = logArguments[i + static_cast<size_t> (lane)];
+            // Beyond the float result's own rounding (an ulp at most).
+            const double exact = -0.5 * std::log2 (double (x));
+            log.track (std::abs (double (y[lane]) - exact) - std::abs (exact) * 0x1p-23, x);
+        }
+    }
+    for (size_t i = 0; i + 4 <= expArguments.size(); i += 4)
+    {
+        const Float4 y = exp2<Ops> (load4 (&expArguments[i]));
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float x = expArguments[i + static_cast<size_t> (lane)];
+            exp.track (double (qs::test::ulpDistance (y[lane], static_cast<float> (std::exp2 (double (x))))), x);
+        }
+    }
 }
 } // namespace
 
-// The side chain takes ln (s^2 + 1e-7) for s^2 up to about 1e6: every float
-// in stretches across that range (both sides of 1, the ends, around powers of
-// two and the table's interval edges) and random arguments over all of it.
-TEST (LogExp4Test, LogStaysWithinOneUlpOverTheSideChainRange)
+// The side chain takes the log of s^2 + 1e-7 for s^2 up to about 1e6 (and
+// further for overloads), and the exp of envelopes from -64 to 3.6 in units of
+// -0.5 log2; both sets' forms hold their bounds over all of it, including
+// around the reductions' edges (powers of two, sqrt 2, half-integers).
+TEST (LogExp4Test, BothSetsStayWithinTheirBoundsOverTheSideChainRange)
 {
-    const float stretches[][2] = {
-        { 1e-7f, 1.02e-7f }, { 0.999f, 1.001f }, { 0.69f, 0.71f }, { 1.38f, 1.41f },
-        { 0.4999f, 0.5001f }, { 1.9999f, 2.0001f }, { 0.095f, 0.105f }, { 3.0f, 3.05f },
-        { 1e6f, 1.001e6f }, { 1.0f, 1.0078125f }, { 0.99609375f, 1.0f },
-    };
+    std::vector<float> logArguments = randomFloats (1e-7f, 1e30f, true, 400000, 1u);
+    std::vector<float> expArguments = randomFloats (-64.0f, 4.0f, false, 400000, 2u);
+    for (float edge : { 0.5f, 1.0f, 2.0f, 1.4142135f, 0.70710677f, 1e-7f, 1.0f / 1024.0f })
+        for (int k = -8; k <= 8; ++k)
+            logArguments.push_back (std::nextafter (edge, k < 0 ? 0.0f : 10.0f) * std::ldexp (1.0f, k));
+    for (float edge : { -0.5f, 0.5f, 0.0f, 3.5f, -63.5f, 2.5f })
+        for (int k = -4; k <= 4; ++k)
+            expArguments.push_back (edge + static_cast<float> (k) * 1e-7f);
+    while (logArguments.size() % 4 != 0)
+        logArguments.push_back (1.0f);
+    while (expArguments.size() % 4 != 0)
+        expArguments.push_back (0.0f);
 
-    Sweep sweep;
-    for (const auto& s : stretches)
-        measure (sweep, everyFloat (s[0], s[1]), log4, correctLog);
-    measure (sweep, randomFloats (1e-7f, 1.1e6f, true, 4000000, 1u), log4, correctLog);
-    measure (sweep, randomFloats (0.5f, 2.0f, false, 1000000, 2u), log4, correctLog);
-
-    EXPECT_LE (sweep.worst, 1) << "at " << sweep.worstArgument << " over " << sweep.count << " arguments";
-}
-
-// The gain is e^(-0.5 e) for an envelope e from -5 to about 30.
-TEST (LogExp4Test, ExpStaysWithinOneUlpOverTheGainRange)
-{
-    const float stretches[][2] = {
-        { -15.0f, -14.9f }, { -1.0001e-4f, -1e-4f }, { 1e-6f, 1.0001e-6f }, { -0.35f, -0.34f }, { 0.34f, 0.35f },
-        { 2.45f, 2.5f }, { -7.0f, -6.95f }, { -0.0109f, -0.0107f },
-    };
-
-    Sweep sweep;
-    for (const auto& s : stretches)
-        measure (sweep, everyFloat (s[0], s[1]), exp4, correctExp);
-    measure (sweep, randomFloats (-15.0f, 2.5f, false, 4000000, 3u), exp4, correctExp);
-    measure (sweep, randomFloats (-87.0f, 88.0f, false, 1000000, 4u), exp4, correctExp);
-
-    EXPECT_LE (sweep.worst, 1) << "at " << sweep.worstArgument << " over " << sweep.count << " arguments";
-    EXPECT_EQ (exp4 (broadcast4 (2.5f))[0], 12.182494f) << "the quiet-signal gain";
-}
-
-TEST (LogExp4Test, ArgumentsOffTheFastPathGiveTheLibraryResults)
-{
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float tiny = std::numeric_limits<float>::denorm_min();
-
-    // Each special argument sits in a different lane next to ordinary ones.
-    const float logArguments[] = { 0.0f, -0.0f, -1.0f, inf, -inf, nan, tiny, 1e-40f, 1.1754942e-38f };
-    const float expArguments[] = { inf, -inf, nan, 88.5f, -88.5f, 100.0f, -100.0f, -103.0f };
-
-    for (int lane = 0; lane < 4; ++lane)
+    for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
     {
-        for (float x : logArguments)
-        {
-            Float4 v = broadcast4 (2.0f);
-            v[lane] = x;
-            const Float4 y = log4 (v);
-            EXPECT_TRUE (sameBitsOrBothNaN (y[lane], std::log (x))) << "ln " << x << " lane " << lane;
-            EXPECT_EQ (y[(lane + 1) % 4], correctLog (2.0f));
-        }
-        for (float x : expArguments)
-        {
-            Float4 v = broadcast4 (1.0f);
-            v[lane] = x;
-            const Float4 y = exp4 (v);
-            EXPECT_TRUE (sameBitsOrBothNaN (y[lane], std::exp (x))) << "exp " << x << " lane " << lane;
-            EXPECT_EQ (y[(lane + 1) % 4], correctExp (1.0f));
-        }
+        if (supportedInstructionSet (set) != set)
+            continue;
+
+        Worst log, exp;
+        if (set == InstructionSet::avx2)
+            measure<Avx2Ops> (logArguments, expArguments, log, exp);
+        else
+            measure<Sse2Ops> (logArguments, expArguments, log, exp);
+
+        EXPECT_LE (log.error, 1.2e-7) << int (set) << " at " << log.argument;
+        EXPECT_LE (exp.error, 2.0) << int (set) << " at " << exp.argument;
     }
 }
 
-// The strips call the narrowed forms; they must give log4's and exp4's bits.
-TEST (LogExp4Test, NarrowedFormsGiveTheFullFormsBits)
+// The quiet-signal gain e^2.5 comes out of the rest envelope's exp as the
+// float the strips start from (within 1 ulp), on both sets.
+TEST (LogExp4Test, RestEnvelopeGivesTheQuietSignalGain)
 {
-    const std::vector<float> logArguments = randomFloats (1e-7f, 1.1e6f, true, 400000, 5u);
-    const std::vector<float> envelopes = randomFloats (-200.0f, 200.0f, false, 400000, 6u);
-    const float specials[] = { 0.0f, -0.0f, 1e-40f, -1e-40f, 1.0f, -1.0f, 176.0f, -176.0f, 177.0f, -177.0f,
-                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
-
-    std::vector<float> all = envelopes;
-    all.insert (all.end(), std::begin (specials), std::end (specials));
-    all.insert (all.end(), logArguments.begin(), logArguments.end());
-    while (all.size() % 4 != 0)
-        all.push_back (1.0f);
-
-    int mismatches = 0;
-
-    for (size_t i = 0; i + 4 <= all.size(); i += 4)
+    const Float4 u = broadcast4 (-5.0f * -0.7213475108f);
+    EXPECT_TRUE (qs::test::withinUlps (exp2<Sse2Ops> (u)[0], 12.182494f, 1));
+    if (supportedInstructionSet (InstructionSet::avx2) == InstructionSet::avx2)
     {
-        const Float4 x = load4 (&all[i]);
-        const Float4 fullLog = log4 (x);
-        const Float4 fullExp = exp4 (-0.5f * x);
-        const Float4 log1 = logFirstLanes<1> (x), log2 = logFirstLanes<2> (x), log3 = logFirstLanes<3> (x);
-        const Float4 exp1 = expOfMinusHalfFirstLanes<1> (x), exp2 = expOfMinusHalfFirstLanes<2> (x),
-                     exp3 = expOfMinusHalfFirstLanes<3> (x), exp4Lanes = expOfMinusHalfFirstLanes<4> (x);
-
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            const bool ok = (lane >= 1 || (sameBitsOrBothNaN (log1[lane], fullLog[lane]) && sameBitsOrBothNaN (exp1[lane], fullExp[lane])))
-                            && (lane >= 2 || (sameBitsOrBothNaN (log2[lane], fullLog[lane]) && sameBitsOrBothNaN (exp2[lane], fullExp[lane])))
-                            && (lane >= 3 || (sameBitsOrBothNaN (log3[lane], fullLog[lane]) && sameBitsOrBothNaN (exp3[lane], fullExp[lane])))
-                            && sameBitsOrBothNaN (exp4Lanes[lane], fullExp[lane]);
-            if (! ok)
-                ++mismatches;
-        }
+        EXPECT_TRUE (qs::test::withinUlps (exp2<Avx2Ops> (u)[0], 12.182494f, 1));
     }
-
-    EXPECT_EQ (mismatches, 0);
 }

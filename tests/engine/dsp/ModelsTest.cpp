@@ -1,138 +1,17 @@
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
-#include "engine/dsp/LogExp4.h"
+#include "engine/dsp/ScalarModels.h"
 #include "tests/engine/dsp/TestHelpers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using qs::test::withinUlps;
 
 namespace
 {
-// The written algorithms, one sample at a time with the kit's scalar pieces;
-// the models' lane-parallel kernels must give exactly these results.
-void referenceDolbyStrip (DolbyChannelStrip& strip, float* out, const float* in)
-{
-    ChannelBlock L, R, H, V;
-    filterBlock (strip.lowPass80, L.data(), in);
-    filterBlock (strip.highPass3k, H.data(), in);
-    filterBlock (strip.highPass9k, V.data(), in);
-    for (int i = 0; i < blockSize; ++i)
-        R.samples[i] = in[i] - L.samples[i] - H.samples[i];
-
-    ChannelBlock* bandSignals[4] = { &L, &R, &H, &V };
-    for (int b = 0; b < 4; ++b)
-    {
-        auto& band = strip.bands[b];
-        float* s = bandSignals[b]->data();
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float e = band.envelope;
-            const float g = std::max (0.01f, 10.0f - 110.0f * e);
-            const float y = g * s[i];
-            s[i] = y;
-            const float a = std::abs (y);
-            if (a > e)
-                band.envelope = e + (a - e) * (a - e) * band.attack;
-            else
-                band.envelope = e + (std::max (0.0f, a - 0.08f) - e) * band.release;
-        }
-        for (int i = 0; i < blockSize; ++i)
-            s[i] = band.clipper.processSample (s[i]);
-    }
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        out[i] = strip.vocalMod != 0 ? H.samples[i] + V.samples[i]
-                                     : R.samples[i] + L.samples[i] + H.samples[i] + V.samples[i];
-        out[i] = strip.finalClipper.processSample (out[i]);
-    }
-}
-
-void referenceDolby (Dolby361& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels)
-{
-    d.level.advance();
-    d.wet.advance();
-    d.dry.advance();
-    const float dryGain = d.dry.current * d.level.current;
-    const float k = d.level.current * d.wet.current * 0.5f;
-
-    for (int c = 0; c < channels; ++c)
-    {
-        ChannelBlock t;
-        scaleBlock (t.data(), inputs[c].data(), d.getInputGain());
-        referenceDolbyStrip (d.strips[c], outputs[c].data(), t.data());
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const float x = inputs[c].samples[i];
-            outputs[c].samples[i] = ((outputs[c].samples[i] + x) * k) * d.getMakeupGain() + x * dryGain;
-        }
-    }
-}
-
-/** One sample through a biquad, as the per-sample side chain advances it. */
-float biquadStep (Biquad& f, float x)
-{
-    const float y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 + f.a1 * f.y1 + f.a2 * f.y2;
-    f.x2 = f.x1;
-    f.x1 = x;
-    f.y2 = f.y1;
-    f.y1 = y;
-    return y;
-}
-
-using ScalarFunction = float (*) (float);
-
-float libraryLog (float x) { return std::log (x); }
-float libraryExp (float x) { return std::exp (x); }
-float laneLog (float x) { return log4 (broadcast4 (x))[0]; }
-float laneExp (float x) { return exp4 (broadcast4 (x))[0]; }
-
-void referenceDbxStripExact (DbxChannelStrip& s, float* out, const float* in, float G, float K,
-                             ScalarFunction ln, ScalarFunction exp)
-{
-    filterBlock (s.inputHighPass2, out, in);
-    filterOnePoleInPlace (s.inputHighPass1, out);
-    filterBlockInPlace (s.preEmphasis, out);
-    multiplyBlock (out, 4.0f * G);
-
-    for (int i = 0; i < blockSize; ++i)
-    {
-        const float y = s.gain * out[i];
-        out[i] = y;
-        const float sc = biquadStep (s.sideWeighting, biquadStep (s.sideHighPass, y));
-        const float L = std::max (-5.0f, ln (sc * sc + 1e-7f));
-        const float e = s.envelope;
-        s.envelope = L > e ? e + (L - e) * (L - e) * s.attack : e + (L - e) * s.release;
-        s.gain = exp (-0.5f * s.envelope);
-    }
-
-    multiplyBlock (out, 0.08f * K);
-}
-
-void referenceDbx (DBX180A& d, ChannelBlock* outputs, const ChannelBlock* inputs, int channels,
-                   ScalarFunction ln, ScalarFunction exp)
-{
-    d.level.advance();
-    d.dry.advance();
-    d.wet.advance();
-    if (d.isActive() == 0)
-    {
-        d.meter.decayBlock();
-        return;
-    }
-    for (int c = 0; c < channels; ++c)
-    {
-        referenceDbxStripExact (d.strips[c], outputs[c].data(), inputs[c].data(), d.getInputGain(), d.getOutputGain(), ln, exp);
-        multiplyBlock (outputs[c].data(), d.wet.current * d.level.current);
-        if (c == 0)
-            d.meter.processBlock (outputs[0].data());
-        accumulateScaledBlock (outputs[c].data(), inputs[c].data(), d.dry.current * d.level.current);
-    }
-}
-
 /** Programme material: noise bursts of varying level and a swept tone. */
 void makeInput (ChannelBlock* inputs, int block)
 {
@@ -159,11 +38,21 @@ float rms (const std::vector<float>& x, size_t from)
 }
 } // namespace
 
+// The kernels keep the written arithmetic on both instruction sets (AVX2 only
+// widens the lanes to both channels), so they match it bit for bit.
 TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 {
-    for (int channels : { 1, 2 })
+    const std::pair<InstructionSet, int> cases[] = {
+        { InstructionSet::sse2, 1 }, { InstructionSet::sse2, 2 }, { InstructionSet::avx2, 1 }, { InstructionSet::avx2, 2 },
+    };
+
+    for (const auto& [set, channels] : cases)
     {
+        if (supportedInstructionSet (set) != set)
+            continue;
+
         Dolby361 model, reference;
+        model.setInstructionSet (set);
         for (auto* d : { &model, &reference })
         {
             d->prepare (2, channels, 48000.0f);
@@ -184,11 +73,11 @@ TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 
             makeInput (inputs, block);
             model.process (out, inputs);
-            referenceDolby (reference, expected, inputs, channels);
+            processDolbyScalar (reference, expected, inputs);
 
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < blockSize; ++i)
-                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << channels << " " << block << " " << c << " " << i;
+                    ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << int (set) << " " << channels << " " << block << " " << c << " " << i;
         }
 
         for (int c = 0; c < channels; ++c)
@@ -327,24 +216,28 @@ TEST (Dolby361Test, PrepareStoresChannelCounts)
         EXPECT_EQ (y, 1.0f) << "channel 1 untouched";
 }
 
-// With the kernel's own ln and exp the written algorithm gives the kernel's
-// bits. With the library's, each ln and exp may differ by up to 2 ulp (both
-// are within 1 ulp of the correctly rounded value). Once the envelope differs
-// in its last bit, its own roundings differ from then on, so the difference
+// The kernels reorder the written arithmetic (the side-chain biquads split
+// into new and earlier terms, the envelope in units of -0.5 log2, polynomial
+// log and exp, and on AVX2 fused multiply-adds), so their roundings differ
+// from the written algorithm's, and the library's ln and exp are within 1 ulp
+// of the correctly rounded values, not on them. Once the envelope differs in
+// its last bit, its own roundings differ from then on, so the difference
 // walks randomly over the envelope's memory: about sqrt (6600) steps of one
 // ulp (up to 1.9e-6 for envelopes below 32) for the 0.15 s release, or
 // 1.5e-4, which the gain e^(-0.5 e) turns into a relative error of about
 // 8e-5. The test's signal reaches 3.3e-5 of a block's peak; 2e-4 of the peak
-// bounds it and also covers samples where the dry and wet parts cancel.
-TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
+// bounds it and also covers samples where the dry and wet parts cancel. Over
+// the whole signal the walk averages out: 1e-6 relative RMS, on both sets.
+TEST (DBX180ATest, LaneKernelsFollowTheWrittenAlgorithm)
 {
-    struct Reference { ScalarFunction ln, exp; bool exact; };
-    const Reference references[] = { { laneLog, laneExp, true }, { libraryLog, libraryExp, false } };
-
-    for (const auto& r : references)
+    for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
         for (int channels : { 1, 2 })
         {
+            if (supportedInstructionSet (set) != set)
+                continue;
+
             DBX180A model, reference;
+            model.setInstructionSet (set);
             for (auto* d : { &model, &reference })
             {
                 d->prepare (2, channels, 44100.0f);
@@ -353,6 +246,7 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
             }
 
             ChannelBlock inputs[2], out[2], expected[2];
+            double errorEnergy = 0.0, energy = 0.0;
             for (int block = 0; block < 600; ++block)
             {
                 if (block == 400)
@@ -369,7 +263,7 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
                     fillBlock (expected[c].data(), 0);
                 }
                 model.process (out, inputs);
-                referenceDbx (reference, expected, inputs, channels, r.ln, r.exp);
+                processDbxScalar (reference, expected, inputs);
 
                 for (int c = 0; c < channels; ++c)
                 {
@@ -379,20 +273,19 @@ TEST (DBX180ATest, LaneKernelsEqualTheWrittenAlgorithm)
 
                     for (int i = 0; i < blockSize; ++i)
                     {
-                        const auto where = ::testing::Message() << r.exact << " " << channels << " " << block << " " << c << " " << i;
-                        if (r.exact)
-                            ASSERT_EQ (out[c].samples[i], expected[c].samples[i]) << where;
-                        else
-                            ASSERT_NEAR (out[c].samples[i], expected[c].samples[i], 2e-4f * peak) << where;
+                        const double difference = double (out[c].samples[i]) - double (expected[c].samples[i]);
+                        errorEnergy += difference * difference;
+                        energy += double (expected[c].samples[i]) * double (expected[c].samples[i]);
+                        ASSERT_NEAR (out[c].samples[i], expected[c].samples[i], 2e-4f * peak)
+                            << int (set) << " " << channels << " " << block << " " << c << " " << i;
                     }
                 }
 
                 const float meter = reference.meter.getOutput();
-                if (r.exact)
-                    ASSERT_EQ (model.meter.getOutput(), meter) << block;
-                else
-                    ASSERT_NEAR (model.meter.getOutput(), meter, 2e-4f * meter) << block;
+                ASSERT_NEAR (model.meter.getOutput(), meter, 2e-4f * meter) << int (set) << " " << block;
             }
+
+            EXPECT_LE (std::sqrt (errorEnergy / energy), 1e-6) << int (set) << " " << channels;
         }
 }
 

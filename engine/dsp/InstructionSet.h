@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/dsp/Float4.h"
+
+#include <immintrin.h>
+
+/** The vector instruction sets the kernels are built for: SSE2, which every
+    x86-64 processor has, and AVX2 with FMA. A model picks the best one its
+    processor runs when it is built; tests and the benchmark may pick the
+    other to compare.
+*/
+enum class InstructionSet { sse2, avx2 };
+
+/** avx2 when this processor runs AVX2 and FMA, else sse2 (found once). */
+InstructionSet bestInstructionSet() noexcept;
+
+/** The set asked for when this processor runs it, else sse2. */
+InstructionSet supportedInstructionSet (InstructionSet wanted) noexcept;
+
+/** The few operations whose best form differs between the sets, for kernels
+    written once as templates over them. A kernel's AVX2 entry point carries
+    the same target attribute and is flattened, so that everything it calls
+    is compiled for the set inside it while the SSE2 entry stays plain.
+*/
+struct Sse2Ops
+{
+    /** a b + c, rounded twice. */
+    static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept { return a * b + c; }
+
+    /** x rounded to the nearest integer (ties to even), for |x| < 2^22. */
+    static Float4 nearest (Float4 x) noexcept
+    {
+        const Float4 shift = broadcast4 (0x1.8p23f);
+        return (x + shift) - shift;
+    }
+};
+
+struct Avx2Ops
+{
+    /** a b + c, rounded once. */
+    [[gnu::target ("avx2,fma")]] static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept
+    {
+        return _mm_fmadd_ps (a, b, c);
+    }
+
+    [[gnu::target ("avx2,fma")]] static Float4 nearest (Float4 x) noexcept
+    {
+        return _mm_round_ps (x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    }
+};
