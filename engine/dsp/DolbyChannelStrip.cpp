@@ -311,16 +311,16 @@ void processSse2 (DolbyChannelStrip* const* strips, float* const* out, const flo
 [[gnu::target ("avx2,fma"), gnu::flatten]]
 void processAvx2 (DolbyChannelStrip* const* strips, float* const* out, const float* const* in, int count) noexcept
 {
+#if QS_DSP_EIGHT_LANE_KERNELS
     if (count == 2)
     {
         StripKernel<Float8> both (strips, out, in);
         runKernels<true> (both);
+        return;
     }
-    else
-    {
-        StripKernel<Float4> first (strips, out, in);
-        runKernels<true> (first);
-    }
+#endif
+    StripKernel<Float4> first (strips, out, in);
+    runKernels<true> (first);
 }
 
 void processStrips (InstructionSet set, DolbyChannelStrip* const* strips, float* const* out, const float* const* in,

@@ -4,6 +4,9 @@ namespace
 {
 InstructionSet detect() noexcept
 {
+    if (! QS_DSP_EIGHT_LANE_KERNELS)
+        return InstructionSet::sse2;
+
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? InstructionSet::avx2
                                                                              : InstructionSet::sse2;

@@ -11,6 +11,15 @@
 */
 enum class InstructionSet { sse2, avx2 };
 
+// GCC builds the eight-lane kernels inside their AVX2 entry points. Clang
+// refuses eight-lane vector arguments in any function built without AVX, so
+// clang builds (the fuzzing tree) keep to SSE2.
+#if defined(__clang__)
+#define QS_DSP_EIGHT_LANE_KERNELS 0
+#else
+#define QS_DSP_EIGHT_LANE_KERNELS 1
+#endif
+
 /** avx2 when this processor runs AVX2 and FMA, else sse2 (found once). */
 InstructionSet bestInstructionSet() noexcept;
 
