@@ -1,6 +1,7 @@
 #include "framework/resources/StuffRepository.h"
 
 #include "framework/resources/Rc4Cipher.h"
+#include "framework/resources/SerialisedTypeface.h"
 #include "framework/util/SafeXml.h"
 
 #include "BoxMainArchive.h"
@@ -315,7 +316,9 @@ void StuffRepository::addItem (const juce::String& key, const juce::String& entr
     {
         if (entryName.endsWithIgnoreCase (".bin"))
         {
-            typefaces.insert_or_assign (key, juce::Typeface::Ptr (new juce::CustomTypeface (stream)));
+            juce::MemoryBlock stored;
+            stream.readIntoMemoryBlock (stored);
+            typefaces.insert_or_assign (key, SerialisedTypeface::load (stored));
         }
         else if (endsWithAnyIgnoringCase (entryName, { ".ttf", ".otf" }))
         {

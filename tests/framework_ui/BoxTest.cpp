@@ -1,4 +1,5 @@
 #include "framework_ui/Box.h"
+#include "tests/framework/resources/TypefaceStreams.h"
 #include "tests/framework_ui/BoxTestSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
@@ -9,39 +10,11 @@ using qs::test::BoxEntry;
 using qs::test::colourOf;
 using qs::test::pngOf;
 using qs::test::topLeftOf;
+using qs::test::typefaceClaiming;
+using qs::test::typefaceData;
 
 namespace
 {
-    // Glyphs of a serialised CustomTypeface: one square "A".
-    juce::MemoryBlock typefaceData (const juce::String& name)
-    {
-        juce::CustomTypeface typeface;
-        typeface.setCharacteristics (name, 0.8f, false, false, ' ');
-        juce::Path square;
-        square.addRectangle (0.1f, -0.6f, 0.5f, 0.6f);
-        typeface.addGlyph ('A', square, 0.7f);
-
-        juce::MemoryOutputStream out;
-        typeface.writeToStream (out);
-        return out.getMemoryBlock();
-    }
-
-    // The stream's start up to its glyph count, then that count and nothing more.
-    juce::MemoryBlock typefaceClaimingGlyphs (int glyphCount)
-    {
-        juce::MemoryOutputStream out;
-        {
-            juce::GZIPCompressorOutputStream gzip (out);
-            gzip.writeString ("Damaged");
-            gzip.writeBool (false);
-            gzip.writeBool (false);
-            gzip.writeFloat (0.8f);
-            gzip.writeShort (' ');
-            gzip.writeInt (glyphCount);
-        }
-        return out.getMemoryBlock();
-    }
-
     juce::MemoryBlock truncated (const juce::MemoryBlock& data, size_t size)
     {
         return { data.getData(), juce::jmin (size, data.getSize()) };
@@ -166,12 +139,11 @@ TEST_F (BoxTest, EncipheredEntriesAreReadLikePlainOnes)
 TEST_F (BoxTest, TypefacesAreBuiltOnlyFromSoundEntries)
 {
     const auto sound = typefaceData ("Sound");
-    const auto header = typefaceClaimingGlyphs (0);
 
     zt::box::Box box (write ({
         { "Sound.typeface", sound },
-        { "Huge.typeface", typefaceClaimingGlyphs (std::numeric_limits<int>::max()) },
-        { "Negative.typeface", typefaceClaimingGlyphs (-1) },
+        { "Huge.typeface", typefaceClaiming ({ std::numeric_limits<int>::max() }) },
+        { "Negative.typeface", typefaceClaiming ({ -1 }) },
         { "Cut.typeface", truncated (sound, sound.getSize() / 2) },
         { "Garbage.typeface", juce::MemoryBlock ("not a typeface at all", 21) },
         { "Empty.typeface", {} },
