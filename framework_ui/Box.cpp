@@ -1,11 +1,14 @@
 #include "framework_ui/Box.h"
 
+#include "framework/resources/PngDecoder.h"
 #include "framework/resources/Rc4Cipher.h"
 #include "framework/resources/SerialisedTypeface.h"
 #include "framework/resources/StuffRepository.h"
+#include "framework/util/SafeXml.h"
 
 #include "BoxMainArchive.h"
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -71,7 +74,13 @@ void Box::indexEntries()
 
     for (int index = 0; index < numEntries; ++index)
     {
-        const auto name = withoutCipherSuffix (archive->getEntry (index)->filename);
+        const auto& storedName = archive->getEntry (index)->filename;
+
+        // A name that is no UTF-8 would lead the string functions astray.
+        if (! isValidUtf8Text (storedName.toRawUTF8(), std::strlen (storedName.toRawUTF8())))
+            continue;
+
+        const auto name = withoutCipherSuffix (storedName);
 
         if (name.endsWithIgnoreCase (".png"))
         {
@@ -127,8 +136,7 @@ ScaledImage Box::loadFrame (int recordIndex)
         // A name without a valid suffix draws one pixel per unit.
         const auto scale = juce::jmax (1, parseImageScaleSuffix (withoutCipherSuffix (entryName)));
 
-        juce::MemoryInputStream stream (data, false);
-        record.image = ScaledImage (stream, scale);
+        record.image = ScaledImage (PngDecoder::decode (data.getData(), data.getSize()), scale);
         record.decoded = true;
 
         if (! record.image.isNull())

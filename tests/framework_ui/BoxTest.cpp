@@ -180,17 +180,62 @@ TEST_F (BoxTest, AMissingOrDamagedFileGivesAnEmptyBox)
     }
 }
 
+// A damaged PNG once made the system's PNG library jump into a stack frame
+// that had returned; each gives an empty frame and the others still decode.
 TEST_F (BoxTest, AnUndecodableImageStaysEmpty)
 {
+    const auto png = pngOf (qs::test::colourOf (2), 4, 4);
+    auto badHeaderCrc = png;
+    badHeaderCrc[8 + 4 + 4 + 13] ^= 0x5a;
+    auto badData = png;
+    badData[png.getSize() - 20] ^= 0x5a;
+
     auto entries = qs::test::frameEntries (2);
     entries.push_back ({ "2@2x.png", juce::MemoryBlock ("no PNG", 6) });
+    entries.push_back ({ "3@2x.png", badHeaderCrc });
+    entries.push_back ({ "4@2x.png", badData });
+    entries.push_back ({ "5@2x.png", truncated (png, png.getSize() / 2) });
     zt::box::Box box (write (entries));
 
-    ASSERT_EQ (box.getNumFrames(), 3);
+    ASSERT_EQ (box.getNumFrames(), 6);
     EXPECT_FALSE (box.getFrame (1).isNull());
-    EXPECT_TRUE (box.getFrame (2).isNull());
+
+    for (int frame = 2; frame < 6; ++frame)
+        EXPECT_TRUE (box.getFrame (frame).isNull()) << frame;
+
     box.releaseIdleFrames();
     EXPECT_TRUE (box.getFrame (2).isNull());
+}
+
+// The archive's names are raw bytes; one that is no UTF-8 would lead the
+// string functions past its end.
+TEST_F (BoxTest, EntriesNamedWithoutUtf8AreIgnored)
+{
+    const auto file = write ({ { "0@2x.png", pngOf (qs::test::colourOf (0), 4, 4) },
+                               { "1@2x.pngQ", pngOf (qs::test::colourOf (1), 4, 4) },
+                               { "Q.typeface", typefaceData ("Q") } });
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+
+    // A lead byte with no continuation, in the local and the central headers.
+    int replaced = 0;
+
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+    {
+        if (bytes[i] == 'Q')
+        {
+            bytes[i] = (char) 0xf0;
+            ++replaced;
+        }
+    }
+
+    ASSERT_EQ (replaced, 4);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    zt::box::Box box (file);
+    EXPECT_EQ (box.getNumFrames(), 1);
+    EXPECT_EQ (topLeftOf (box.getFrame (0).getImage()), qs::test::colourOf (0));
+    EXPECT_EQ (box.getTypeface (juce::String::fromUTF8 ("\xf0")), nullptr);
 }
 
 TEST_F (BoxTest, TheHitTestMaskIsDecodedAtOnce)

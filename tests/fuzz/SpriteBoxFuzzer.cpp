@@ -3,8 +3,10 @@
 // order, every image its entries name with its scale, the hit mask and its
 // test, every typeface drawn with, preload and release.
 #include "framework_ui/Box.h"
+#include "framework/util/SafeXml.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <cstring>
 #include <set>
 
 namespace
@@ -24,6 +26,9 @@ EntryNames namesIn (const juce::File& file)
     for (int index = 0; index < zip.getNumEntries(); ++index)
     {
         auto name = zip.getEntry (index)->filename;
+
+        if (! zt::isValidUtf8Text (name.toRawUTF8(), std::strlen (name.toRawUTF8())))
+            continue;
 
         if (name.endsWithIgnoreCase (".rc4"))
             name = name.dropLastCharacters (4);
