@@ -1,5 +1,6 @@
 #include "framework_ui/Box.h"
 
+#include "framework/resources/ArchiveEntry.h"
 #include "framework/resources/PngDecoder.h"
 #include "framework/resources/Rc4Cipher.h"
 #include "framework/resources/SerialisedTypeface.h"
@@ -113,7 +114,7 @@ juce::MemoryBlock Box::readEntry (int entryIndex) const
         return data;
 
     if (std::unique_ptr<juce::InputStream> stream { archive->createStreamForEntry (entryIndex) })
-        stream->readIntoMemoryBlock (data);
+        data = ArchiveEntry::read (*stream);
 
     if (archive->getEntry (entryIndex)->filename.endsWithIgnoreCase (".rc4"))
     {

@@ -16,7 +16,7 @@ class PngDecoder
 {
 public:
     /** Images wider or taller than this are refused before any pixel is allocated. */
-    static constexpr int maximumSide = 16384;
+    static constexpr int maximumSide = 8192;
 
     /** The image, premultiplied ARGB; a null image when the data is not one
         complete, sound PNG or it is too large. */

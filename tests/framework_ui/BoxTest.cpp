@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using qs::test::BoxEntry;
 using qs::test::colourOf;
 using qs::test::pngOf;
@@ -236,6 +238,34 @@ TEST_F (BoxTest, EntriesNamedWithoutUtf8AreIgnored)
     EXPECT_EQ (box.getNumFrames(), 1);
     EXPECT_EQ (topLeftOf (box.getFrame (0).getImage()), qs::test::colourOf (0));
     EXPECT_EQ (box.getTypeface (juce::String::fromUTF8 ("\xf0")), nullptr);
+}
+
+// A damaged header claiming 4 GB once made the reader allocate that much.
+TEST_F (BoxTest, EntriesAreReadAsWhatTheyHoldNotWhatTheirHeaderClaims)
+{
+    const auto file = write ({ { "0@2x.png", pngOf (qs::test::colourOf (5), 4, 4) },
+                               { "Face.typeface", typefaceData ("Face") } });
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+
+    // The uncompressed size in each entry's central directory record.
+    int patched = 0;
+
+    for (size_t i = 0; i + 28 <= bytes.getSize(); ++i)
+    {
+        if (std::memcmp (bytes.begin() + i, "PK\x01\x02", 4) == 0)
+        {
+            std::memset (bytes.begin() + i + 24, 0xff, 4);
+            ++patched;
+        }
+    }
+
+    ASSERT_EQ (patched, 2);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    zt::box::Box box (file);
+    EXPECT_EQ (topLeftOf (box.getFrame (0).getImage()), qs::test::colourOf (5));
+    EXPECT_NE (box.getTypeface ("Face"), nullptr);
 }
 
 TEST_F (BoxTest, TheHitTestMaskIsDecodedAtOnce)
