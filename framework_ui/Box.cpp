@@ -1,10 +1,15 @@
 #include "framework_ui/Box.h"
 
+#include "framework/resources/ArchiveEntry.h"
+#include "framework/resources/PngDecoder.h"
 #include "framework/resources/Rc4Cipher.h"
+#include "framework/resources/SerialisedTypeface.h"
 #include "framework/resources/StuffRepository.h"
+#include "framework/util/SafeXml.h"
 
 #include "BoxMainArchive.h"
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -36,117 +41,6 @@ namespace
             return std::nullopt;
 
         return (int) number;
-    }
-
-    // Reads the serialised CustomTypeface format without building anything,
-    // so that a damaged entry is refused before CustomTypeface trusts its
-    // counts: a huge glyph count would otherwise run it for ever.
-    class TypefaceStreamCheck
-    {
-    public:
-        explicit TypefaceStreamCheck (const juce::MemoryBlock& data)
-            : bytes (static_cast<const juce::uint8*> (data.getData())), size (data.getSize())
-        {
-        }
-
-        bool isReadable()
-        {
-            if (! skipString() || ! skip (2 + 4) || ! skipChar())
-                return false;
-
-            int glyphCount = 0;
-
-            if (! readCount (glyphCount, minimumGlyphSize))
-                return false;
-
-            for (int glyph = 0; glyph < glyphCount; ++glyph)
-                if (! skipChar() || ! skip (4) || ! skipPath())
-                    return false;
-
-            int kerningPairCount = 0;
-
-            if (! readCount (kerningPairCount, minimumKerningPairSize))
-                return false;
-
-            for (int pair = 0; pair < kerningPairCount; ++pair)
-                if (! skipChar() || ! skipChar() || ! skip (4))
-                    return false;
-
-            return true;
-        }
-
-    private:
-        static constexpr size_t minimumGlyphSize = 2 + 4 + 2;        // character, width, empty path
-        static constexpr size_t minimumKerningPairSize = 2 + 2 + 4;  // two characters, amount
-
-        bool skip (size_t count)
-        {
-            if (size - position < count)
-                return false;
-
-            position += count;
-            return true;
-        }
-
-        bool skipString()
-        {
-            while (position < size)
-                if (bytes[position++] == 0)
-                    return true;
-
-            return false;
-        }
-
-        // UTF-16: a surrogate takes a second word.
-        bool skipChar()
-        {
-            if (size - position < 2)
-                return false;
-
-            const auto word = (juce::uint32) bytes[position] | (juce::uint32) bytes[position + 1] << 8;
-            position += 2;
-            return word < 0xd800 || word > 0xdfff || skip (2);
-        }
-
-        bool readCount (int& count, size_t minimumItemSize)
-        {
-            if (size - position < 4)
-                return false;
-
-            count = (int) juce::ByteOrder::littleEndianInt (bytes + position);
-            position += 4;
-            return count >= 0 && (size - position) / minimumItemSize >= (size_t) count;
-        }
-
-        bool skipPath()
-        {
-            while (position < size)
-            {
-                switch (bytes[position++])
-                {
-                    case 'e': return true;
-                    case 'm': case 'l': if (! skip (2 * 4)) return false; break;
-                    case 'q':           if (! skip (4 * 4)) return false; break;
-                    case 'b':           if (! skip (6 * 4)) return false; break;
-                    default:            break; // 'c', 'n', 'z'; other bytes are skipped by the reader too
-                }
-            }
-
-            return false;
-        }
-
-        const juce::uint8* bytes;
-        size_t size;
-        size_t position = 0;
-    };
-
-    bool isReadableTypeface (const juce::MemoryBlock& stored)
-    {
-        juce::MemoryInputStream compressed (stored, false);
-        juce::GZIPDecompressorInputStream decompressed (compressed);
-        juce::MemoryBlock data;
-        decompressed.readIntoMemoryBlock (data);
-        return TypefaceStreamCheck (data).isReadable();
     }
 }
 
@@ -181,7 +75,13 @@ void Box::indexEntries()
 
     for (int index = 0; index < numEntries; ++index)
     {
-        const auto name = withoutCipherSuffix (archive->getEntry (index)->filename);
+        const auto& storedName = archive->getEntry (index)->filename;
+
+        // A name that is no UTF-8 would lead the string functions astray.
+        if (! isValidUtf8Text (storedName.toRawUTF8(), std::strlen (storedName.toRawUTF8())))
+            continue;
+
+        const auto name = withoutCipherSuffix (storedName);
 
         if (name.endsWithIgnoreCase (".png"))
         {
@@ -214,7 +114,7 @@ juce::MemoryBlock Box::readEntry (int entryIndex) const
         return data;
 
     if (std::unique_ptr<juce::InputStream> stream { archive->createStreamForEntry (entryIndex) })
-        stream->readIntoMemoryBlock (data);
+        data = ArchiveEntry::read (*stream);
 
     if (archive->getEntry (entryIndex)->filename.endsWithIgnoreCase (".rc4"))
     {
@@ -237,8 +137,7 @@ ScaledImage Box::loadFrame (int recordIndex)
         // A name without a valid suffix draws one pixel per unit.
         const auto scale = juce::jmax (1, parseImageScaleSuffix (withoutCipherSuffix (entryName)));
 
-        juce::MemoryInputStream stream (data, false);
-        record.image = ScaledImage (stream, scale);
+        record.image = ScaledImage (PngDecoder::decode (data.getData(), data.getSize()), scale);
         record.decoded = true;
 
         if (! record.image.isNull())
@@ -282,14 +181,7 @@ juce::Typeface::Ptr Box::loadTypeface (TypefaceRecord& record)
 {
     if (! record.loaded)
     {
-        const auto data = readEntry (record.entryIndex);
-
-        if (isReadableTypeface (data))
-        {
-            juce::MemoryInputStream stream (data, false);
-            record.typeface = new juce::CustomTypeface (stream);
-        }
-
+        record.typeface = SerialisedTypeface::load (readEntry (record.entryIndex));
         record.loaded = true;
     }
 

@@ -1,6 +1,8 @@
 #include "framework/resources/StuffRepository.h"
 
+#include "framework/resources/ArchiveEntry.h"
 #include "framework/resources/Rc4Cipher.h"
+#include "framework/resources/SerialisedTypeface.h"
 #include "framework/util/SafeXml.h"
 
 #include "BoxMainArchive.h"
@@ -139,10 +141,16 @@ namespace
         return (std::isfinite (scale) && scale > 0.0) ? scale : 1.0;
     }
 
+    // As readEntireStreamAsString reads it, without trusting the entry's claimed length.
+    juce::String textOf (juce::InputStream& stream)
+    {
+        const auto bytes = ArchiveEntry::read (stream);
+        return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    }
+
     void forEachContentLine (juce::InputStream& stream, const std::function<void (const juce::String&)>& handle)
     {
-        juce::MemoryBlock bytes;
-        stream.readIntoMemoryBlock (bytes);
+        const auto bytes = ArchiveEntry::read (stream);
 
         // Malformed text would lead the string functions past its end: the entry is skipped.
         if (! isValidUtf8Text (bytes.getData(), bytes.getSize()))
@@ -304,7 +312,7 @@ void StuffRepository::addItem (const juce::String& key, const juce::String& entr
 {
     if (entryName.endsWithIgnoreCase (".xml"))
     {
-        if (auto xml = parseXmlSafely (stream.readEntireStreamAsString()))
+        if (auto xml = parseXmlSafely (textOf (stream)))
             xmlDocuments.insert_or_assign (key, std::move (xml));
     }
     else if (endsWithAnyIgnoringCase (entryName, { ".png", ".jpg", ".jpeg" }))
@@ -315,12 +323,11 @@ void StuffRepository::addItem (const juce::String& key, const juce::String& entr
     {
         if (entryName.endsWithIgnoreCase (".bin"))
         {
-            typefaces.insert_or_assign (key, juce::Typeface::Ptr (new juce::CustomTypeface (stream)));
+            typefaces.insert_or_assign (key, SerialisedTypeface::load (ArchiveEntry::read (stream)));
         }
         else if (endsWithAnyIgnoringCase (entryName, { ".ttf", ".otf" }))
         {
-            juce::MemoryBlock fontData;
-            stream.readIntoMemoryBlock (fontData);
+            const auto fontData = ArchiveEntry::read (stream);
             typefaces.insert_or_assign (key, isLoadableFontData (fontData)
                                                  ? juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize())
                                                  : juce::Typeface::Ptr());
@@ -394,7 +401,7 @@ void StuffRepository::addRectangles (const juce::String& key, juce::InputStream&
 
 void StuffRepository::addSvg (const juce::String& key, juce::InputStream& stream)
 {
-    auto xml = parseXmlSafely (stream.readEntireStreamAsString());
+    auto xml = parseXmlSafely (textOf (stream));
 
     if (xml == nullptr)
         return;

@@ -1,47 +1,22 @@
 #include "framework_ui/Box.h"
+#include "tests/framework/resources/TypefaceStreams.h"
 #include "tests/framework_ui/BoxTestSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using qs::test::BoxEntry;
 using qs::test::colourOf;
 using qs::test::pngOf;
 using qs::test::topLeftOf;
+using qs::test::typefaceClaiming;
+using qs::test::typefaceData;
 
 namespace
 {
-    // Glyphs of a serialised CustomTypeface: one square "A".
-    juce::MemoryBlock typefaceData (const juce::String& name)
-    {
-        juce::CustomTypeface typeface;
-        typeface.setCharacteristics (name, 0.8f, false, false, ' ');
-        juce::Path square;
-        square.addRectangle (0.1f, -0.6f, 0.5f, 0.6f);
-        typeface.addGlyph ('A', square, 0.7f);
-
-        juce::MemoryOutputStream out;
-        typeface.writeToStream (out);
-        return out.getMemoryBlock();
-    }
-
-    // The stream's start up to its glyph count, then that count and nothing more.
-    juce::MemoryBlock typefaceClaimingGlyphs (int glyphCount)
-    {
-        juce::MemoryOutputStream out;
-        {
-            juce::GZIPCompressorOutputStream gzip (out);
-            gzip.writeString ("Damaged");
-            gzip.writeBool (false);
-            gzip.writeBool (false);
-            gzip.writeFloat (0.8f);
-            gzip.writeShort (' ');
-            gzip.writeInt (glyphCount);
-        }
-        return out.getMemoryBlock();
-    }
-
     juce::MemoryBlock truncated (const juce::MemoryBlock& data, size_t size)
     {
         return { data.getData(), juce::jmin (size, data.getSize()) };
@@ -166,12 +141,11 @@ TEST_F (BoxTest, EncipheredEntriesAreReadLikePlainOnes)
 TEST_F (BoxTest, TypefacesAreBuiltOnlyFromSoundEntries)
 {
     const auto sound = typefaceData ("Sound");
-    const auto header = typefaceClaimingGlyphs (0);
 
     zt::box::Box box (write ({
         { "Sound.typeface", sound },
-        { "Huge.typeface", typefaceClaimingGlyphs (std::numeric_limits<int>::max()) },
-        { "Negative.typeface", typefaceClaimingGlyphs (-1) },
+        { "Huge.typeface", typefaceClaiming ({ std::numeric_limits<int>::max() }) },
+        { "Negative.typeface", typefaceClaiming ({ -1 }) },
         { "Cut.typeface", truncated (sound, sound.getSize() / 2) },
         { "Garbage.typeface", juce::MemoryBlock ("not a typeface at all", 21) },
         { "Empty.typeface", {} },
@@ -208,17 +182,90 @@ TEST_F (BoxTest, AMissingOrDamagedFileGivesAnEmptyBox)
     }
 }
 
+// A damaged PNG once made the system's PNG library jump into a stack frame
+// that had returned; each gives an empty frame and the others still decode.
 TEST_F (BoxTest, AnUndecodableImageStaysEmpty)
 {
+    const auto png = pngOf (qs::test::colourOf (2), 4, 4);
+    auto badHeaderCrc = png;
+    badHeaderCrc[8 + 4 + 4 + 13] ^= 0x5a;
+    auto badData = png;
+    badData[png.getSize() - 20] ^= 0x5a;
+
     auto entries = qs::test::frameEntries (2);
     entries.push_back ({ "2@2x.png", juce::MemoryBlock ("no PNG", 6) });
+    entries.push_back ({ "3@2x.png", badHeaderCrc });
+    entries.push_back ({ "4@2x.png", badData });
+    entries.push_back ({ "5@2x.png", truncated (png, png.getSize() / 2) });
     zt::box::Box box (write (entries));
 
-    ASSERT_EQ (box.getNumFrames(), 3);
+    ASSERT_EQ (box.getNumFrames(), 6);
     EXPECT_FALSE (box.getFrame (1).isNull());
-    EXPECT_TRUE (box.getFrame (2).isNull());
+
+    for (int frame = 2; frame < 6; ++frame)
+        EXPECT_TRUE (box.getFrame (frame).isNull()) << frame;
+
     box.releaseIdleFrames();
     EXPECT_TRUE (box.getFrame (2).isNull());
+}
+
+// The archive's names are raw bytes; one that is no UTF-8 would lead the
+// string functions past its end.
+TEST_F (BoxTest, EntriesNamedWithoutUtf8AreIgnored)
+{
+    const auto file = write ({ { "0@2x.png", pngOf (qs::test::colourOf (0), 4, 4) },
+                               { "1@2x.pngQ", pngOf (qs::test::colourOf (1), 4, 4) },
+                               { "Q.typeface", typefaceData ("Q") } });
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+
+    // A lead byte with no continuation, in the local and the central headers.
+    int replaced = 0;
+
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+    {
+        if (bytes[i] == 'Q')
+        {
+            bytes[i] = (char) 0xf0;
+            ++replaced;
+        }
+    }
+
+    ASSERT_EQ (replaced, 4);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    zt::box::Box box (file);
+    EXPECT_EQ (box.getNumFrames(), 1);
+    EXPECT_EQ (topLeftOf (box.getFrame (0).getImage()), qs::test::colourOf (0));
+    EXPECT_EQ (box.getTypeface (juce::String::fromUTF8 ("\xf0")), nullptr);
+}
+
+// A damaged header claiming 4 GB once made the reader allocate that much.
+TEST_F (BoxTest, EntriesAreReadAsWhatTheyHoldNotWhatTheirHeaderClaims)
+{
+    const auto file = write ({ { "0@2x.png", pngOf (qs::test::colourOf (5), 4, 4) },
+                               { "Face.typeface", typefaceData ("Face") } });
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+
+    // The uncompressed size in each entry's central directory record.
+    int patched = 0;
+
+    for (size_t i = 0; i + 28 <= bytes.getSize(); ++i)
+    {
+        if (std::memcmp (bytes.begin() + i, "PK\x01\x02", 4) == 0)
+        {
+            std::memset (bytes.begin() + i + 24, 0xff, 4);
+            ++patched;
+        }
+    }
+
+    ASSERT_EQ (patched, 2);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    zt::box::Box box (file);
+    EXPECT_EQ (topLeftOf (box.getFrame (0).getImage()), qs::test::colourOf (5));
+    EXPECT_NE (box.getTypeface ("Face"), nullptr);
 }
 
 TEST_F (BoxTest, TheHitTestMaskIsDecodedAtOnce)

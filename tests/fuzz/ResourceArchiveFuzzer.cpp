@@ -5,11 +5,14 @@
 // (the installed archive is accepted only by its digest).
 #include "framework/resources/Rc4Cipher.h"
 #include "framework/resources/StuffRepository.h"
+#include "framework/util/SafeXml.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "BoxMainArchive.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <cstring>
 
 namespace
 {
@@ -42,7 +45,30 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     RepositoryWithoutImages repository;
     repository.loadArchive (file, juce::MD5 (archive).toHexString());
 
-    // Whatever loaded can be used as the editor uses it.
-    repository.getFont ("Myriad Pro Regular", 14.0f).getStringWidthFloat ("Qor Sorvalen");
+    // Whatever loaded can be used as the editor uses it: every typeface the
+    // archive names, drawn with.
+    juce::MemoryInputStream plain (data, size, false);
+    juce::ZipFile zip (plain);
+    juce::StringArray fonts { "Myriad Pro Regular" };
+
+    for (int index = 0; index < zip.getNumEntries(); ++index)
+    {
+        const auto& path = zip.getEntry (index)->filename;
+
+        if (zt::isValidUtf8Text (path.toRawUTF8(), std::strlen (path.toRawUTF8())) && path.startsWithIgnoreCase ("fonts/"))
+            fonts.addIfNotAlreadyThere ("/" + path.upToLastOccurrenceOf (".", false, false));
+    }
+
+    juce::Image canvas (juce::Image::ARGB, 64, 24, true);
+    juce::Graphics g (canvas);
+
+    for (const auto& name : fonts)
+    {
+        const auto font = repository.getFont (name, 14.0f);
+        font.getStringWidthFloat ("Qor Sorvalen");
+        g.setFont (font);
+        g.drawText ("Qor Sorvalen", canvas.getBounds(), juce::Justification::centred);
+    }
+
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "framework/resources/StuffRepository.h"
 
 #include "framework/resources/Rc4Cipher.h"
+#include "tests/framework/resources/TypefaceStreams.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -320,6 +321,7 @@ TEST_F (StuffRepositoryArchive, MakesDrawablesAndTypefaces)
                                      fileEntry ("fonts/Title.ttf", openSansRegular),
                                      { "FONTS/Upper.bin", serialised.getMemoryBlock() },
                                      { "fonts/Caps.bin", serialised.getMemoryBlock() },
+                                     { "fonts/Endless.bin", qs::test::typefaceClaiming ({ 0x7fffffff }) },
                                      textEntry ("fonts/Broken.otf", "not a font"),
                                      truncatedFont ("fonts/Truncated.ttf"),
                                      textEntry ("fonts/readme.txt", "ignored"),
@@ -349,9 +351,11 @@ TEST_F (StuffRepositoryArchive, MakesDrawablesAndTypefaces)
     EXPECT_EQ (glyphs.size(), 2);
     EXPECT_NE (repository.getTypeface ("/FONTS/Upper"), nullptr);
 
-    // Damaged font data gives no typeface (and must not crash the font loader).
+    // Damaged font data gives no typeface (and must neither crash the font
+    // loader nor make CustomTypeface read a damaged glyph count for ever).
     EXPECT_EQ (repository.getTypeface ("Broken"), nullptr);
     EXPECT_EQ (repository.getTypeface ("Truncated"), nullptr);
+    EXPECT_EQ (repository.getTypeface ("Endless"), nullptr);
     EXPECT_EQ (repository.getTypeface ("readme"), nullptr);
 
     ASSERT_NE (repository.getXml ("/layout/main"), nullptr);
