@@ -6,6 +6,7 @@
 #include "framework_ui/SmartAudioDeviceSelector.h"
 #include "tests/e2e/ScopedProcess.h"
 #include "tests/framework/core/SetupTestSupport.h"
+#include "tests/framework/standalone/StandaloneSettingsFile.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -108,16 +109,12 @@ protected:
 
     juce::File settingsFile() const
     {
-        return scratch.getChildFile ("Zanterel/Qor Sorvalen/standalone.xml");
+        return qs::test::standaloneSettingsFile (scratch.getFolder());
     }
 
     std::unique_ptr<juce::PropertiesFile> openSettings() const
     {
-        juce::PropertiesFile::Options options;
-        options.millisecondsBeforeSaving = -1;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        settingsFile().getParentDirectory().createDirectory();
-        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+        return qs::test::openStandaloneSettings (scratch.getFolder());
     }
 
     void writeJackSetup() const

@@ -2,6 +2,7 @@
 #include "framework/resources/PlatformFolders.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/StartupNotices.h"
+#include "tests/framework/standalone/StandaloneSettingsFile.h"
 #include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -101,17 +102,12 @@ protected:
 
     juce::File settingsFile() const
     {
-        return scratch.getFolder().getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").getChildFile ("standalone.xml");
+        return qs::test::standaloneSettingsFile (scratch.getFolder());
     }
 
-    /** Opens "standalone.xml" as the window does. */
     std::unique_ptr<juce::PropertiesFile> openSettings() const
     {
-        juce::PropertiesFile::Options options;
-        options.millisecondsBeforeSaving = -1;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        settingsFile().getParentDirectory().createDirectory();
-        return std::make_unique<juce::PropertiesFile> (settingsFile(), options);
+        return qs::test::openStandaloneSettings (scratch.getFolder());
     }
 
     void writeSettings (const juce::StringPairArray& values) const
