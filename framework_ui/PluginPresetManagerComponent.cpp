@@ -422,9 +422,10 @@ void PluginPresetManagerComponent::setPresetFlagsVisible (bool shouldBeVisible)
     refreshBankList();
 }
 
-void PluginPresetManagerComponent::storeSelection()
+void PluginPresetManagerComponent::storeSelectedPresetIds()
 {
-    if (core == nullptr)
+    // A closed database knows no ids any more: what was stored while it was open stays.
+    if (core == nullptr || userManager == nullptr || ! userManager->isOpen())
         return;
 
     juce::Array<juce::var> ids;
@@ -433,15 +434,22 @@ void PluginPresetManagerComponent::storeSelection()
         if (selectedPresetOfBank.getUnchecked (bank) >= 0)
             ids.add (juce::var (userManager->getPresetId (bank, selectedPresetOfBank.getUnchecked (bank))));
 
-    auto& coreProperties = core->getProperties();
-    coreProperties.set (presetsSelectedInBanksProperty, ids);
+    core->getProperties().set (presetsSelectedInBanksProperty, ids);
+}
+
+void PluginPresetManagerComponent::storeSelection()
+{
+    if (core == nullptr)
+        return;
+
+    storeSelectedPresetIds();
 
     const auto row = bankListBox->getSelectedRow();
 
     if (row >= 0)
-        coreProperties.set (lastSelectedBankProperty, row);
+        core->getProperties().set (lastSelectedBankProperty, row);
     else
-        coreProperties.remove (lastSelectedBankProperty);
+        core->getProperties().remove (lastSelectedBankProperty);
 }
 
 void PluginPresetManagerComponent::restoreSelection()
@@ -506,8 +514,21 @@ void PluginPresetManagerComponent::databaseOpened (PresetManager*)
 void PluginPresetManagerComponent::databaseClosed (PresetManager*)
 {
     storeSelection();
+
+    // Emptying the bank list deselects its row, which would overwrite the bank just stored.
+    const auto stored = core != nullptr ? core->getProperties().getWithDefault (lastSelectedBankProperty, juce::var())
+                                        : juce::var();
     selectedPresetOfBank.clear();
     refreshBankList();
+
+    if (core != nullptr)
+    {
+        if (stored.isVoid())
+            core->getProperties().remove (lastSelectedBankProperty);
+        else
+            core->getProperties().set (lastSelectedBankProperty, stored);
+    }
+
     bankListBox->repaint();
     presetListBox->repaint();
 }
@@ -642,7 +663,10 @@ void PluginPresetManagerComponent::selectedRowsChanged (ListBoxModelProxy& model
     const auto bank = getCurrentBank();
 
     if (lastRowSelected >= 0 && juce::isPositiveAndBelow (bank, selectedPresetOfBank.size()))
+    {
         selectedPresetOfBank.set (bank, getSlotOfRow (lastRowSelected));
+        storeSelectedPresetIds();
+    }
 }
 
 bool PluginPresetManagerComponent::isFlagClick (int row, const juce::MouseEvent& e)

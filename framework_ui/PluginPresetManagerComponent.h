@@ -214,6 +214,8 @@ private:
     void selectBankRowOf (int bank);
     void selectPresetRowOf (int slot);
     void clampRememberedSlot (int bank);
+    /** The ids of the remembered presets into the core's properties, while the database is open. */
+    void storeSelectedPresetIds();
     void presetRowMenu (int bank, int slot, bool altHeld);
     void bankRowMenu (int bank, bool altHeld);
     void bankBackgroundMenu();

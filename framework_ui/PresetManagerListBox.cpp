@@ -70,7 +70,7 @@ void PresetManagerListBox::paintOverChildren (juce::Graphics& g)
     if (dropRow < 0)
         return;
 
-    g.setColour (findColour (PluginPresetManagerComponent::dropMarkerColourId));
+    g.setColour (findColour (PluginPresetManagerComponent::dropMarkerColourId, true));
 
     if (outlinesDropRow())
     {
