@@ -6,11 +6,13 @@
 //   qs_make_box --key <32 hex digits> --archive <out.bin> --header <out.h> <entry>=<file>...
 
 #include "framework/resources/Rc4Cipher.h"
+#include "tools/ToolOutput.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -39,19 +41,6 @@ namespace
             static_cast<juce::uint8*> (key.getData())[i] = (juce::uint8) hex.substring (i * 2, i * 2 + 2).getHexValue32();
 
         return true;
-    }
-
-    // Written only when different, so an unchanged archive does not make
-    // everything that includes the header compile again.
-    bool writeIfChanged (const juce::File& file, const juce::MemoryBlock& content)
-    {
-        juce::MemoryBlock existing;
-
-        if (file.existsAsFile() && file.loadFileAsData (existing) && existing == content)
-            return true;
-
-        return file.getParentDirectory().createDirectory().wasOk()
-            && file.replaceWithData (content.getData(), content.getSize());
     }
 
     juce::String makeHeader (const juce::String& fileName, const juce::String& digest, const juce::MemoryBlock& key)
@@ -115,37 +104,34 @@ int main (int argc, char* argv[])
     if (options.archive == juce::File() || options.header == juce::File())
         return fail ("--archive and --header are required");
 
-    // One fixed time for every entry, in local fields, which ZIP stores as written.
-    const juce::Time entryTime (2020, 0, 1, 12, 0, 0, 0, true);
-    juce::ZipFile::Builder builder;
+    std::vector<qs::tools::ZipEntry> entries;
 
     for (const auto& name : options.entryOrder)
     {
         const juce::File source (options.entries[name]);
-        juce::MemoryBlock content;
+        qs::tools::ZipEntry entry { name, {}, 9 };
 
-        if (! source.existsAsFile() || ! source.loadFileAsData (content))
+        if (! source.existsAsFile() || ! source.loadFileAsData (entry.content))
             return fail ("cannot read " + source.getFullPathName());
 
-        builder.addEntry (new juce::MemoryInputStream (content, true), 9, name, entryTime);
+        entries.push_back (std::move (entry));
     }
 
-    juce::MemoryOutputStream zip;
+    auto archive = qs::tools::makeReproducibleZip (entries);
 
-    if (! builder.writeToStream (zip, nullptr))
+    if (archive.isEmpty())
         return fail ("cannot build the archive");
 
-    juce::MemoryBlock archive (zip.getData(), zip.getDataSize());
     zt::Rc4Cipher cipher (options.key.getData(), options.key.getSize(), 0);
     cipher.process (archive.getData(), archive.getSize());
 
     const auto digest = juce::MD5 (archive).toHexString();
     const auto header = makeHeader (options.archive.getFileName(), digest, options.key);
 
-    if (! writeIfChanged (options.archive, archive))
+    if (! qs::tools::writeIfChanged (options.archive, archive))
         return fail ("cannot write " + options.archive.getFullPathName());
 
-    if (! writeIfChanged (options.header, juce::MemoryBlock (header.toRawUTF8(), header.getNumBytesAsUTF8())))
+    if (! qs::tools::writeIfChanged (options.header, header))
         return fail ("cannot write " + options.header.getFullPathName());
 
     return 0;

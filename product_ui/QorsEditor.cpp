@@ -1,0 +1,216 @@
+#include "product_ui/QorsEditor.h"
+
+#include "engine/product/QorsCore.h"
+#include "engine/product/QorsResources.h"
+#include "engine/product/QorsSetup.h"
+#include "framework/resources/PluginResources.h"
+#include "product_ui/QorsDocumentWindowLookAndFeel.h"
+#include "product_ui/QorsLookAndFeelPalette.h"
+#include "product_ui/QorsScribbleComponent.h"
+
+namespace
+{
+    zt::PreferencesSet* getPreferences()
+    {
+        auto* resources = zt::PluginResources::getInstance();
+        return resources != nullptr ? resources->getPreferences() : nullptr;
+    }
+
+    zt::PluginSimpleEditorContent::Options contentOptions()
+    {
+        zt::PluginSimpleEditorContent::Options contentOptions;
+        contentOptions.updateFromFactory = false;
+        return contentOptions;
+    }
+} // namespace
+
+//==============================================================================
+QorsEditor::Options QorsEditor::Options::withPresetMenuButtonWidth (int width) const
+{
+    auto copy = *this;
+    copy.presetMenuButtonWidth = width;
+    return copy;
+}
+
+QorsEditor::Options QorsEditor::Options::withManualFile (const juce::File& file) const
+{
+    auto copy = *this;
+    copy.manualFile = file;
+    return copy;
+}
+
+QorsEditor::Options QorsEditor::Options::withImportExport (bool shouldOffer) const
+{
+    auto copy = *this;
+    copy.importExport = shouldOffer;
+    return copy;
+}
+
+//==============================================================================
+QorsEditor::PreferencesWindow::PreferencesWindow()
+    : juce::DocumentWindow ("Preferences", QorsLookAndFeelPalette::background, juce::DocumentWindow::closeButton, false)
+{
+    setLookAndFeel (&QorsDocumentWindowLookAndFeel::getInstance());
+}
+
+QorsEditor::PreferencesWindow::~PreferencesWindow()
+{
+    setLookAndFeel (nullptr);
+}
+
+juce::BorderSize<int> QorsEditor::PreferencesWindow::getBorderThickness()
+{
+    return juce::BorderSize<int> (2);
+}
+
+void QorsEditor::PreferencesWindow::closeButtonPressed()
+{
+    // Kept for the next time the burger menu shows it.
+    setVisible (false);
+}
+
+//==============================================================================
+QorsEditor::QorsEditor (QorsCore* coreToFollow, const Options& editorOptions)
+    : juce::Component ("content"),
+      zt::PluginSimpleEditorContent (coreToFollow, contentOptions()),
+      qorsCore (coreToFollow),
+      options (editorOptions)
+{
+    setAccessible (false);
+
+    if (auto* preferences = getPreferences())
+    {
+        zoomCarer = std::make_unique<zt::PreferencesSet::LambdaPreferenceCarer> (
+            *preferences, QorsResources::userScalePercentId, [this] { applyZoom(); });
+        zoomCarer->refresh();
+        preferences->addListener (this);
+    }
+
+    if (qorsCore != nullptr)
+        qorsCore->addQorsListener (this);
+
+    showScribbles (areScribblesShown());
+}
+
+QorsEditor::~QorsEditor()
+{
+    if (qorsCore != nullptr)
+        qorsCore->removeQorsListener (this);
+
+    if (auto* preferences = getPreferences())
+        preferences->removeListener (this);
+
+    zoomCarer.reset();
+    deleteScribbles();
+}
+
+juce::Rectangle<int> QorsEditor::getContentArea()
+{
+    return getLocalBounds();
+}
+
+QorsEditor::PreferencesWindow* QorsEditor::getPreferencesWindow()
+{
+    return nullptr;
+}
+
+float QorsEditor::getZoomScale (const juce::var& percent)
+{
+    // Only the applied scale is limited; the stored preference keeps what it holds.
+    return (float) juce::jlimit (minimumZoomPercent, maximumZoomPercent, (int) percent) / 100.0f;
+}
+
+void QorsEditor::applyZoom()
+{
+    if (auto* preferences = getPreferences())
+        setTransform (juce::AffineTransform::scale (getZoomScale (preferences->get (QorsResources::userScalePercentId))));
+}
+
+bool QorsEditor::areScribblesShown() const
+{
+    auto* preferences = getPreferences();
+    return preferences == nullptr || (bool) preferences->get (QorsResources::showScribblesId);
+}
+
+void QorsEditor::showScribbles (bool shouldShow)
+{
+    for (auto& [id, note] : scribbles)
+        note->setVisible (shouldShow);
+}
+
+void QorsEditor::deleteScribbles()
+{
+    // Emptied before the components go, so nothing they trigger finds them half deleted.
+    auto old = std::move (scribbles);
+    scribbles.clear();
+    old.clear();
+}
+
+QorsScribbleComponent* QorsEditor::getScribbleComponent (int id) const
+{
+    const auto found = scribbles.find (id);
+    return found != scribbles.end() ? found->second.get() : nullptr;
+}
+
+void QorsEditor::rebuildScribbles_()
+{
+    deleteScribbles();
+
+    auto* setup = qorsCore != nullptr ? qorsCore->getCurrentQorsSetup() : nullptr;
+
+    if (setup == nullptr)
+        return;
+
+    const auto order = setup->getScribbles().getOrder();
+
+    for (const auto id : order)
+    {
+        // An id listed twice gets one component; an id without a record none.
+        if (scribbles.count (id) > 0 || setup->findScribble (id) == nullptr)
+            continue;
+
+        auto note = std::make_unique<QorsScribbleComponent> (*this, id);
+
+        // Later notes lie on earlier ones, and all of them below the preferences window.
+        auto* window = getPreferencesWindow();
+        const auto index = window != nullptr && window->getParentComponent() == this ? getIndexOfChildComponent (window) : -1;
+        addAndMakeVisible (*note, index);
+
+        auto& added = *scribbles.emplace (id, std::move (note)).first->second;
+        added.updateFromModel();
+    }
+
+    showScribbles (areScribblesShown());
+}
+
+//==============================================================================
+void QorsEditor::stateLoaded (zt::PluginCore* loadedCore, int stateMode)
+{
+    zt::PluginSimpleEditorContent::stateLoaded (loadedCore, stateMode);
+    rebuildScribbles_();
+}
+
+void QorsEditor::scribbleAdded (QorsCore*, int)
+{
+    rebuildScribbles_();
+}
+
+void QorsEditor::scribbleRemoved (QorsCore*, int)
+{
+    rebuildScribbles_();
+}
+
+void QorsEditor::contentStarted()
+{
+    rebuildScribbles_();
+}
+
+void QorsEditor::preferenceChanged (zt::PreferencesSet& set, int id)
+{
+    if (id == QorsResources::showScribblesId)
+        showScribbles ((bool) set.get (id));
+}
+
+void QorsEditor::timerCallback (int)
+{
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "engine/product/QorsCoreListener.h"
+#include "framework/resources/PreferencesSet.h"
+#include "framework_ui/PluginSimpleEditorContent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <map>
+#include <memory>
+
+class QorsCore;
+class QorsScribbleComponent;
+
+namespace zt::box
+{
+class Box;
+}
+
+/** The editor content every product of the family derives from: the scribble
+    notes of the current state laid over the panels, the show-scribbles and
+    zoom preferences, the preferences window frame and the options the family
+    toolbar reads. The product gives the scribble archive, the area notes move
+    in and its preferences window.
+
+    The notes mirror the current setup from the first contentStarted on: every
+    state load and every note added or removed rebuilds them all. Message
+    thread only.
+*/
+class QorsEditor : public juce::Component,
+                   public zt::PluginSimpleEditorContent,
+                   public QorsCoreListener,
+                   public zt::PreferencesSet::Listener,
+                   public juce::MultiTimer
+{
+public:
+    /** Construction options, read by the family toolbar. */
+    struct Options
+    {
+        /** Width of the toolbar's preset-menu button. */
+        int presetMenuButtonWidth = 320;
+        /** The user manual the burger menu opens; no item without one. */
+        juce::File manualFile;
+        /** Presets in banks, stepped across banks, with the banks panel. */
+        bool banksMode = false;
+        /** The burger menu offers preset export and import. */
+        bool importExport = false;
+        /** Undo and redo at the toolbar's right edge instead of beside A/B. */
+        bool undoRedoAtRight = false;
+
+        Options withPresetMenuButtonWidth (int width) const;
+        Options withManualFile (const juce::File& file) const;
+        Options withImportExport (bool shouldOffer) const;
+    };
+
+    /** The frame of the product's preferences window: only a close button,
+        which hides the window; the product gives its content and size. */
+    class PreferencesWindow : public juce::DocumentWindow
+    {
+    public:
+        PreferencesWindow();
+        ~PreferencesWindow() override;
+
+        juce::BorderSize<int> getBorderThickness() override;
+        void closeButtonPressed() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (PreferencesWindow)
+    };
+
+    static constexpr int minimumZoomPercent = 50;
+    static constexpr int maximumZoomPercent = 200;
+
+    QorsEditor (QorsCore* coreToFollow, const Options& editorOptions);
+    ~QorsEditor() override;
+
+    /** Where notes may be moved and new ones are centred, in this editor's
+        coordinates; the whole editor by default. */
+    virtual juce::Rectangle<int> getContentArea();
+
+    /** The product's preferences window, a child of this editor, or none. */
+    virtual PreferencesWindow* getPreferencesWindow();
+
+    /** The sprite archive with the tape images and the notes' typeface. */
+    virtual zt::box::Box* getScribbleBox() = 0;
+
+    void stateLoaded (zt::PluginCore* loadedCore, int stateMode) override;
+    void scribbleAdded (QorsCore* core, int id) override;
+    void scribbleRemoved (QorsCore* core, int id) override;
+    void contentStarted() override;
+    void preferenceChanged (zt::PreferencesSet& set, int id) override;
+    void timerCallback (int timerId) override;
+
+    /** The showScribbles preference. */
+    bool areScribblesShown() const;
+
+    /** Replaces every note component by new ones for the current setup's notes. */
+    void rebuildScribbles_();
+
+    QorsCore* getQorsCore() const noexcept { return qorsCore; }
+    const Options& getOptions() const noexcept { return options; }
+
+    /** The component of a note; null when the note has none. */
+    QorsScribbleComponent* getScribbleComponent (int id) const;
+    int getNumScribbleComponents() const noexcept { return (int) scribbles.size(); }
+
+    /** The scale a zoom preference applies: percent clamped to 50..200, over 100. */
+    static float getZoomScale (const juce::var& percent);
+
+private:
+    void applyZoom();
+    void showScribbles (bool shouldShow);
+    void deleteScribbles();
+
+    QorsCore* const qorsCore;
+    const Options options;
+    std::map<int, std::unique_ptr<QorsScribbleComponent>> scribbles;
+    std::unique_ptr<zt::PreferencesSet::LambdaPreferenceCarer> zoomCarer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QorsEditor)
+};

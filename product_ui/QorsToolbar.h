@@ -1,0 +1,120 @@
+#pragma once
+
+#include "framework/presets/PresetManager.h"
+#include "product_ui/QorsABWidgetsCarer.h"
+#include "product_ui/QorsButtonLookAndFeel.h"
+#include "product_ui/QorsPresetIndexMap.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class QorsCore;
+class QorsEditor;
+
+namespace zt
+{
+class CurrentPresetDirtyIndicatorCarer;
+class CurrentPresetNameDisplayCarer;
+class ParameterSwitchCarer;
+class PresetDirtyIndicator;
+class UndoRedoButtonCarer;
+} // namespace zt
+
+/** The family's top bar: power, previous and next preset, the preset menu
+    button with the current preset's name and dirty dot, SAVE and SAVE AS, the
+    A/B compare buttons with the copy arrow, undo and redo, and the burger
+    menu at the right edge. Every icon is a vector path.
+
+    In the simple mode presets are the filled slots of bank 0 of the user
+    database, stepped in name order; in banks mode stepping walks every bank.
+    Message thread only.
+*/
+class QorsToolbar : public juce::Component,
+                    public juce::Button::Listener,
+                    public zt::PresetManager::Listener
+{
+public:
+    explicit QorsToolbar (QorsEditor& editor);
+    ~QorsToolbar() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    void presetInserted (zt::PresetManager*, int bank, int slot) override;
+    void presetDeleted (zt::PresetManager*, int bank, int slot) override;
+    void presetChanged (zt::PresetManager*, int bank, int slot) override;
+    void presetMoved (zt::PresetManager*, int bank, int fromSlot, int toSlot) override;
+    void bankInserted (zt::PresetManager*, int bank) override;
+    void bankDeleted (zt::PresetManager*, int bank) override;
+    void bankEmptied (zt::PresetManager*, int bank) override;
+    void bankMoved (zt::PresetManager*, int fromBank, int toBank) override;
+
+    /** Reads bank 0 of the user presets again (simple mode only). */
+    void refreshPresetIndexMap_();
+    const QorsPresetIndexMap& getPresetIndexMap() const noexcept { return presetIndexMap; }
+
+    /** Loads the next or previous preset; nothing when there is none to load. */
+    void performPresetLoadOfAdjacent_ (bool forward);
+
+    /** Loads a preset of the user database, asking first when unsaved changes would be lost. */
+    void performPresetLoad_ (int bank, int slot);
+
+    // The preset menu, the save flows, the burger menu and the banks panel
+    // open from these; until they are built the buttons show nothing.
+    void popupPresetMenu_();
+    void performPresetSave_();
+    void performPresetSaveAs_();
+    void popupBurgerMenu_();
+    void showBanksAndPresetsPanel_();
+
+    /** Modal questions and messages over the editor, in the family's look. */
+    bool askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText);
+    void showMessage_ (const juce::String& title, const juce::String& message, const juce::String& buttonText);
+
+private:
+    QorsCore* getCore() const;
+    bool isBanksMode() const;
+    void refreshIfBankZero (int bank);
+    void loadAdjacentAcrossBanks (bool forward);
+
+    QorsEditor& editor;
+    const int presetMenuButtonWidth;
+    const juce::File manualFile;
+
+    QorsButtonLookAndFeel powerLookAndFeel;
+    juce::TextButton powerSwitch { "powerSwitch" };
+    std::unique_ptr<zt::ParameterSwitchCarer> powerCarer;
+
+    QorsButtonLookAndFeel previousLookAndFeel, nextLookAndFeel, menuLookAndFeel, saveLookAndFeel;
+    juce::TextButton loadPreviousPresetButton { "loadPreviousPresetButton" };
+    juce::TextButton loadNextPresetButton { "loadNextPresetButton" };
+    juce::TextButton openMenuButton { "openMenuButton" };
+    juce::TextButton saveButton { "saveButton" };
+    juce::TextButton saveAsButton { "saveAsButton" };
+
+    zt::PresetManager* userPresets = nullptr;
+    QorsPresetIndexMap presetIndexMap;
+
+    juce::Label presetNameLabel { "presetName" };
+    juce::Typeface::Ptr presetNameTypeface;
+    std::unique_ptr<zt::CurrentPresetNameDisplayCarer> presetNameCarer;
+
+    std::unique_ptr<zt::PresetDirtyIndicator> dirtyIndicator;
+    std::unique_ptr<zt::CurrentPresetDirtyIndicatorCarer> dirtyCarer;
+
+    QorsButtonLookAndFeel compareLookAndFeel, abCopyLookAndFeel, baCopyLookAndFeel;
+    juce::TextButton aButton { "aButton" }, bButton { "bButton" };
+    juce::TextButton abCopyButton { "abCopyButton" }, baCopyButton { "baCopyButton" };
+    std::unique_ptr<QorsABWidgetsCarer> abCarer;
+
+    QorsButtonLookAndFeel undoLookAndFeel, redoLookAndFeel;
+    juce::TextButton undoButton { "undoButton" }, redoButton { "redoButton" };
+    std::unique_ptr<zt::UndoRedoButtonCarer> undoCarer, redoCarer;
+
+    QorsButtonLookAndFeel burgerLookAndFeel;
+    juce::TextButton burgerButton { "burger menu" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QorsToolbar)
+};
