@@ -683,12 +683,13 @@ bool PluginPresetManagerComponent::isFlagClick (int row, const juce::MouseEvent&
     return isOnPresetFlag (position, width, area.getHeight());
 }
 
-void PluginPresetManagerComponent::listBoxItemClicked (ListBoxModelProxy& model, int row, const juce::MouseEvent& e)
+template <typename BankAction, typename PresetAction>
+void PluginPresetManagerComponent::actOnRow (ListBoxModelProxy& model, int row, BankAction&& onBank, PresetAction&& onPreset)
 {
     if (&model == bankListModel.get())
     {
-        if (const auto bank = getBankOfRow (row); bank >= 0 && isPopupMenuClick (e))
-            bankRowMenu (bank, isAltClick (e));
+        if (const auto bank = getBankOfRow (row); bank >= 0)
+            onBank (bank);
 
         return;
     }
@@ -699,20 +700,29 @@ void PluginPresetManagerComponent::listBoxItemClicked (ListBoxModelProxy& model,
     if (bank < 0 || slot < 0)
         return;
 
-    if (isFlagClick (row, e))
-    {
-        if (isPresetEnabled (bank, slot))
-            userManager->setPresetFlag (bank, slot, userManager->getPresetFlag (bank, slot) ^ 1, true);
-        else
-            disabledPresetActivated (bank, slot);
-    }
-    else if (isPopupMenuClick (e))
-    {
-        if (isPresetEnabled (bank, slot))
-            presetRowMenu (bank, slot, isAltClick (e));
-        else
-            disabledPresetActivated (bank, slot);
-    }
+    if (isPresetEnabled (bank, slot))
+        onPreset (bank, slot);
+    else
+        disabledPresetActivated (bank, slot);
+}
+
+void PluginPresetManagerComponent::listBoxItemClicked (ListBoxModelProxy& model, int row, const juce::MouseEvent& e)
+{
+    const auto flagClick = &model != bankListModel.get() && isFlagClick (row, e);
+
+    // Other plain clicks only select, also on a locked preset.
+    if (! flagClick && ! isPopupMenuClick (e))
+        return;
+
+    actOnRow (model, row,
+              [&] (int bank) { bankRowMenu (bank, isAltClick (e)); },
+              [&] (int bank, int slot)
+              {
+                  if (flagClick)
+                      userManager->setPresetFlag (bank, slot, userManager->getPresetFlag (bank, slot) ^ 1, true);
+                  else
+                      presetRowMenu (bank, slot, isAltClick (e));
+              });
 }
 
 void PluginPresetManagerComponent::listBoxItemClickedAgain (ListBoxModelProxy& model, int row)
@@ -734,68 +744,23 @@ void PluginPresetManagerComponent::listBoxItemClickedAgain (ListBoxModelProxy& m
 
 void PluginPresetManagerComponent::listBoxItemDoubleClicked (ListBoxModelProxy& model, int row, const juce::MouseEvent& e)
 {
-    if (&model == bankListModel.get())
-    {
-        if (const auto bank = getBankOfRow (row); bank >= 0 && ! isBankEnabled (bank))
-            disabledBankActivated (bank);
-
-        return;
-    }
-
-    const auto bank = getCurrentBank();
-    const auto slot = getSlotOfRow (row);
-
-    if (bank < 0 || slot < 0)
-        return;
-
-    if (! isPresetEnabled (bank, slot))
-        disabledPresetActivated (bank, slot);
-    else if (isPlainLeftClick (e) && ! isFlagClick (row, e))
-        loadPreset (bank, slot);
+    actOnRow (model, row,
+              [this] (int bank) { if (! isBankEnabled (bank)) disabledBankActivated (bank); },
+              [&] (int bank, int slot) { if (isPlainLeftClick (e) && ! isFlagClick (row, e)) loadPreset (bank, slot); });
 }
 
 void PluginPresetManagerComponent::deleteKeyPressed (ListBoxModelProxy& model, int lastRowSelected)
 {
-    if (&model == bankListModel.get())
-    {
-        if (const auto bank = getBankOfRow (lastRowSelected); bank >= 0)
-            deleteBank (bank, true);
-
-        return;
-    }
-
-    const auto bank = getCurrentBank();
-    const auto slot = getSlotOfRow (lastRowSelected);
-
-    if (bank < 0 || slot < 0)
-        return;
-
-    if (isPresetEnabled (bank, slot))
-        clearOrDeletePreset (bank, slot, true);
-    else
-        disabledPresetActivated (bank, slot);
+    actOnRow (model, lastRowSelected,
+              [this] (int bank) { deleteBank (bank, true); },
+              [this] (int bank, int slot) { clearOrDeletePreset (bank, slot, true); });
 }
 
 void PluginPresetManagerComponent::returnKeyPressed (ListBoxModelProxy& model, int lastRowSelected)
 {
-    if (&model == bankListModel.get())
-    {
-        if (const auto bank = getBankOfRow (lastRowSelected); bank >= 0 && ! isBankEnabled (bank))
-            disabledBankActivated (bank);
-
-        return;
-    }
-
-    const auto bank = getCurrentBank();
-    const auto slot = getSlotOfRow (lastRowSelected);
-
-    if (bank < 0 || slot < 0)
-        return;
-
-    if (! isPresetEnabled (bank, slot))
-        disabledPresetActivated (bank, slot);
-    else if (! userManager->isPresetEmpty (bank, slot))
-        loadPreset (bank, slot);
+    actOnRow (model, lastRowSelected,
+              [this] (int bank) { if (! isBankEnabled (bank)) disabledBankActivated (bank); },
+              [this] (int bank, int slot) { if (! userManager->isPresetEmpty (bank, slot)) loadPreset (bank, slot); });
 }
 
 void PluginPresetManagerComponent::backgroundClicked (ListBoxModelProxy& model, const juce::MouseEvent& e)
@@ -878,6 +843,20 @@ juce::PopupMenu PluginPresetManagerComponent::createMenu() const
     juce::PopupMenu menu;
     menu.setLookAndFeel (menuLookAndFeel != nullptr ? menuLookAndFeel : &getLookAndFeel());
     return menu;
+}
+
+int PluginPresetManagerComponent::runMenu (const juce::PopupMenu& menu)
+{
+    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
+    const auto result = getResponder().showMenu (menu, menuOptions());
+    return alive != nullptr ? result : 0;
+}
+
+void PluginPresetManagerComponent::addImportAndPasteItems (juce::PopupMenu& menu)
+{
+    menu.addItem (2, "Import from file");
+    menu.addSeparator();
+    menu.addItem (1, "Paste", juce::SystemClipboard::getTextFromClipboard().isNotEmpty());
 }
 
 void PluginPresetManagerComponent::addFactoryBankItems (juce::PopupMenu& menu, int firstId, const juce::String& prefix) const
@@ -966,15 +945,9 @@ void PluginPresetManagerComponent::bankBackgroundMenu()
 {
     auto menu = createMenu();
     addCreateItems (menu, 3, 4);
-    menu.addItem (2, "Import from file");
-    menu.addSeparator();
-    menu.addItem (1, "Paste", juce::SystemClipboard::getTextFromClipboard().isNotEmpty());
+    addImportAndPasteItems (menu);
 
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
-    const auto result = getResponder().showMenu (menu, menuOptions());
-
-    if (alive == nullptr)
-        return;
+    const auto result = runMenu (menu);
 
     switch (result)
     {
@@ -989,15 +962,9 @@ void PluginPresetManagerComponent::bankBackgroundMenu()
 void PluginPresetManagerComponent::presetBackgroundMenu()
 {
     auto menu = createMenu();
-    menu.addItem (2, "Import from file");
-    menu.addSeparator();
-    menu.addItem (1, "Paste", juce::SystemClipboard::getTextFromClipboard().isNotEmpty());
+    addImportAndPasteItems (menu);
 
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
-    const auto result = getResponder().showMenu (menu, menuOptions());
-
-    if (alive == nullptr)
-        return;
+    const auto result = runMenu (menu);
 
     if (result == 1)
         pastePreset (getCurrentBank(), -1);
@@ -1028,11 +995,7 @@ void PluginPresetManagerComponent::presetRowMenu (int bank, int slot, bool altHe
     menu.addItem (9, "Import from file");
     menu.addItem (10, altHeld ? "Export to file (inline XML)" : "Export to file", ! empty);
 
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
-    const auto result = getResponder().showMenu (menu, menuOptions());
-
-    if (alive == nullptr)
-        return;
+    const auto result = runMenu (menu);
 
     switch (result)
     {
@@ -1265,7 +1228,6 @@ void PluginPresetManagerComponent::exportBank (int bank, bool inlineXml)
 
 void PluginPresetManagerComponent::savePresetToSlot (int bank, int slot)
 {
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
     juce::String name;
 
     if (userManager->isPresetEmpty (bank, slot))
@@ -1288,6 +1250,13 @@ void PluginPresetManagerComponent::savePresetToSlot (int bank, int slot)
         name = userManager->getPresetName (bank, slot);
     }
 
+    storeIntoSlot (bank, slot, name);
+}
+
+void PluginPresetManagerComponent::storeIntoSlot (int bank, int slot, const juce::String& name)
+{
+    // The core tells its listeners, and a host may rebuild itself meanwhile.
+    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
     const auto error = core->storePreset (*userManager, bank, slot, name);
 
     if (alive == nullptr)
@@ -1306,19 +1275,8 @@ void PluginPresetManagerComponent::insertPreset (int bank, int slot)
     if (name.isEmpty())
         name = "New preset " + juce::String (slot + 1);
 
-    if (! askForName (name, 1, 1) || ! userManager->insertEmptyPreset (bank, slot, true))
-        return;
-
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
-    const auto error = core->storePreset (*userManager, bank, slot, name);
-
-    if (alive == nullptr)
-        return;
-
-    if (error.isNotEmpty())
-        showMessage ("Warning", error);
-    else if (onPresetStored)
-        onPresetStored (bank, slot);
+    if (askForName (name, 1, 1) && userManager->insertEmptyPreset (bank, slot, true))
+        storeIntoSlot (bank, slot, name);
 }
 
 void PluginPresetManagerComponent::loadPreset (int bank, int slot)

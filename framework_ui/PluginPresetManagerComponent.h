@@ -222,6 +222,10 @@ private:
     void presetBackgroundMenu();
     juce::PopupMenu::Options menuOptions() const;
     juce::PopupMenu createMenu() const;
+    /** A synchronous menu's choice; 0 when dismissed or when the panel went away meanwhile. */
+    int runMenu (const juce::PopupMenu& menu);
+    /** The background menus' "Import from file" (2) and "Paste" (1). */
+    static void addImportAndPasteItems (juce::PopupMenu& menu);
     void addFactoryBankItems (juce::PopupMenu& menu, int firstId, const juce::String& prefix) const;
     /** "Create new", or with factory banks the submenu of an empty bank and every factory bank. */
     void addCreateItems (juce::PopupMenu& menu, int emptyBankId, int firstFactoryId) const;
@@ -232,6 +236,12 @@ private:
                         const juce::String& extension);
     bool putOnClipboard (const juce::XmlElement* document);
     void clearOrDeletePreset (int bank, int slot, bool confirm);
+    /** Stores the current state under the name; a failure is shown, a success told to the host. */
+    void storeIntoSlot (int bank, int slot, const juce::String& name);
+    /** For a bank row the bank action; for a preset row the preset action when
+        the preset is enabled, disabledPresetActivated otherwise. */
+    template <typename BankAction, typename PresetAction>
+    void actOnRow (ListBoxModelProxy& model, int row, BankAction&& onBank, PresetAction&& onPreset);
     /** A toggle flag click: plain left click on the star of a filled, shown preset. */
     bool isFlagClick (int row, const juce::MouseEvent& e);
 
