@@ -215,6 +215,11 @@ int PluginPresetManagerComponent::getBankOfRow (int row) const noexcept
     return juce::isPositiveAndBelow (row, bankRows.size()) ? bankRows.getUnchecked (row) : -1;
 }
 
+int PluginPresetManagerComponent::getRememberedSlot (int bank) const noexcept
+{
+    return juce::isPositiveAndBelow (bank, selectedPresetOfBank.size()) ? selectedPresetOfBank.getUnchecked (bank) : -1;
+}
+
 int PluginPresetManagerComponent::getSlotOfRow (int row) const noexcept
 {
     return juce::isPositiveAndBelow (row, presetRows.size()) ? presetRows.getUnchecked (row) : -1;
@@ -337,7 +342,7 @@ void PluginPresetManagerComponent::refreshPresetList()
 
     presetListBox->updateContent();
 
-    const auto remembered = bank >= 0 ? selectedPresetOfBank[bank] : -1;
+    const auto remembered = getRememberedSlot (bank);
     const auto row = remembered >= 0 ? presetRows.indexOf (remembered) : -1;
 
     if (row >= 0)
@@ -614,7 +619,7 @@ void PluginPresetManagerComponent::presetMoved (PresetManager*, int bank, int fr
     if (bank != getCurrentBank())
         return;
 
-    if (selectedPresetOfBank[bank] == fromSlot)
+    if (getRememberedSlot (bank) == fromSlot)
     {
         selectedPresetOfBank.set (bank, toSlot);
         refreshPresetList();

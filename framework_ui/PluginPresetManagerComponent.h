@@ -192,6 +192,8 @@ public:
     /** -1 when the row is not one of the list. */
     int getBankOfRow (int row) const noexcept;
     int getSlotOfRow (int row) const noexcept;
+    /** The slot remembered as selected in a bank, -1 for none. */
+    int getRememberedSlot (int bank) const noexcept;
 
     juce::Label& getLoadedPresetLabel() const noexcept { return *loadedPresetLabel; }
     PresetDirtyIndicator& getPresetDirtyIndicator() const noexcept { return *presetDirtyIndicator; }
