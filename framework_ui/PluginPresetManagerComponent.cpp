@@ -1086,6 +1086,18 @@ juce::String PluginPresetManagerComponent::openFilter (bool forBanks) const
     return extra.isNotEmpty() ? own + ";" + extra : own;
 }
 
+juce::File PluginPresetManagerComponent::chooseDocumentToOpen (bool forBanks)
+{
+    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
+    const auto chosen = getResponder().chooseFileToOpen ("Choose file", lastDialogFolder(), openFilter (forBanks));
+
+    if (alive == nullptr || chosen == juce::File())
+        return {};
+
+    rememberDialogFolder (chosen);
+    return withDefaultExtension (chosen, forBanks ? ".kfb" : ".kfp");
+}
+
 juce::File PluginPresetManagerComponent::lastDialogFolder() const
 {
     if (auto* set = preferences())
@@ -1210,14 +1222,10 @@ void PluginPresetManagerComponent::pasteBank (int at)
 
 void PluginPresetManagerComponent::importBankFromFile (int at)
 {
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
-    const auto chosen = getResponder().chooseFileToOpen ("Choose file", lastDialogFolder(), openFilter (true));
+    const auto file = chooseDocumentToOpen (true);
 
-    if (alive == nullptr || chosen == juce::File())
+    if (file == juce::File())
         return;
-
-    rememberDialogFolder (chosen);
-    const auto file = withDefaultExtension (chosen, ".kfb");
 
     if (! userManager->importBank (at, readDocument (file), {}, true)
          && ! showMessage ("Invalid bank", "The file does not contain a valid bank for this product"))
@@ -1347,14 +1355,10 @@ void PluginPresetManagerComponent::pastePreset (int bank, int slot)
 
 void PluginPresetManagerComponent::importPresetFromFile (int bank, int slot)
 {
-    juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
-    const auto chosen = getResponder().chooseFileToOpen ("Choose file", lastDialogFolder(), openFilter (false));
+    const auto file = chooseDocumentToOpen (false);
 
-    if (alive == nullptr || chosen == juce::File())
+    if (file == juce::File())
         return;
-
-    rememberDialogFolder (chosen);
-    const auto file = withDefaultExtension (chosen, ".kfp");
     const auto fixed = hasFixedSlotCount();
     auto document = readDocument (file);
 

@@ -232,6 +232,9 @@ private:
     /** "Create new", or with factory banks the submenu of an empty bank and every factory bank. */
     void addCreateItems (juce::PopupMenu& menu, int emptyBankId, int firstFactoryId) const;
     juce::String openFilter (bool forBanks) const;
+    /** The chosen bank or preset file, with the extension added when it has none;
+        none when cancelled or when the panel went away meanwhile. */
+    juce::File chooseDocumentToOpen (bool forBanks);
     juce::File lastDialogFolder() const;
     void rememberDialogFolder (const juce::File& chosenFile);
     bool writeDocument (std::unique_ptr<juce::XmlElement> document, const juce::String& defaultName,
