@@ -12,6 +12,7 @@
 #include "framework_ui/PresetManagerResponder.h"
 #include "tests/framework_ui/CarerTestSetup.h"
 #include "tests/framework_ui/PluginEditorComponentTestSupport.h"
+#include "tests/support/ClipboardTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,8 @@ protected:
         return file;
     }
 
+    // Menus read the clipboard and the tests copy to it: first in, last out.
+    ClipboardTurn clipboardTurn;
     EditorTestFolders folders;
     TemporaryFolder files { "qs_panel_files" };
     PresetSlotsForNextResources slots;
