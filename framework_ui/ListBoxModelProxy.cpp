@@ -39,8 +39,8 @@ void ListBoxModelProxy::listBoxItemClicked (int row, const juce::MouseEvent& e)
     if (! reachesDelegate())
         return;
 
-    delegate->listBoxItemClicked (*this, row, e);
-
+    // The pending click is noted first: the delegate may run a modal menu
+    // during which this proxy's owner, and the proxy, are deleted.
     if (e.mods.isLeftButtonDown())
     {
         if (row == pendingClickRow)
@@ -52,6 +52,8 @@ void ListBoxModelProxy::listBoxItemClicked (int row, const juce::MouseEvent& e)
     {
         pendingClickRow = -1;
     }
+
+    delegate->listBoxItemClicked (*this, row, e);
 }
 
 void ListBoxModelProxy::listBoxItemDoubleClicked (int row, const juce::MouseEvent& e)

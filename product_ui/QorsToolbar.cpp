@@ -13,6 +13,7 @@
 #include "product_ui/QorsEditor.h"
 #include "product_ui/QorsLookAndFeelPalette.h"
 #include "product_ui/QorsModalResponder.h"
+#include "product_ui/QorsToolbarBanksAndPresetsPanel.h"
 #include "product_ui/RangeTraverser.h"
 
 namespace
@@ -219,6 +220,8 @@ QorsToolbar::~QorsToolbar()
 {
     if (userPresets != nullptr)
         userPresets->removeListener (this);
+
+    banksOverlay.removeMouseListener (&banksOverlayMouse);
 
     // Carers go before the widgets they look after.
     undoCarer.reset();
@@ -446,6 +449,32 @@ bool QorsToolbar::confirmLosingChanges (const juce::String& message)
 
 void QorsToolbar::showBanksAndPresetsPanel_()
 {
+    if (banksPanel == nullptr)
+    {
+        editor.addChildComponent (banksOverlay);
+        banksPanel = std::make_unique<BanksAndPresetsPanel> (getCore());
+
+        // A load or a store from the view closes the panel, also a failed load.
+        auto& view = banksPanel->getView();
+        view.onPresetStored = [this] (int, int) { banksOverlay.setVisible (false); };
+        view.onPresetLoaded = view.onPresetStored;
+
+        banksOverlay.addAndMakeVisible (*banksPanel);
+        banksOverlay.setInterceptsMouseClicks (true, true);
+        banksOverlayMouse.onDown = [this] (const juce::MouseEvent&) { banksPanel->setVisible (false); };
+        banksOverlayMouse.onUp = [this] (const juce::MouseEvent&) { banksOverlay.setVisible (false); };
+        banksOverlay.addMouseListener (&banksOverlayMouse, false);
+    }
+
+    banksOverlay.setBounds (editor.getLocalBounds());
+    banksOverlay.setVisible (true);
+    banksOverlay.toFront (true);
+
+    banksPanel->setTopLeftPosition (banksOverlay.getLocalPoint (&openMenuButton, juce::Point<int> (0, openMenuButton.getHeight())));
+    banksPanel->setVisible (true);
+
+    if (const auto* setup = getCore()->getCurrentSetup())
+        banksPanel->getView().selectPresetById (setup->getSourcePresetId());
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "framework/presets/PresetManager.h"
 #include "product_ui/QorsABWidgetsCarer.h"
+#include "product_ui/LambdaMouseListener.h"
 #include "product_ui/QorsButtonLookAndFeel.h"
 #include "product_ui/QorsPresetIndexMap.h"
 
@@ -36,6 +37,9 @@ class QorsToolbar : public juce::Component,
                     public zt::PresetManager::Listener
 {
 public:
+    class BanksAndPresetsPanel;
+    class PresetManagerComponent;
+
     explicit QorsToolbar (QorsEditor& editor);
     ~QorsToolbar() override;
 
@@ -97,6 +101,11 @@ public:
     /** The state on the clipboard when it is a state of this product, else none. */
     static std::unique_ptr<juce::XmlElement> readPasteableState();
 
+    /** The banks panel; null until it first opened. */
+    BanksAndPresetsPanel* getBanksPanel_() const noexcept { return banksPanel.get(); }
+    /** The click-catching layer the banks panel lies on; visible while the panel is open. */
+    juce::Component& getBanksOverlay_() noexcept { return banksOverlay; }
+
     /** Modal questions and messages over the editor, in the family's look. The
         message is also the window's description, for screen readers. */
     bool askYesNo_ (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText);
@@ -150,6 +159,9 @@ private:
 
     zt::PresetManager* userPresets = nullptr;
     QorsPresetIndexMap presetIndexMap;
+    std::unique_ptr<BanksAndPresetsPanel> banksPanel;
+    juce::Component banksOverlay;
+    vaxo::LambdaMouseListener banksOverlayMouse;
 
     juce::Label presetNameLabel { "presetName" };
     juce::Typeface::Ptr presetNameTypeface;

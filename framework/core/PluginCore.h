@@ -233,6 +233,12 @@ public:
     juce::String storePreset (PresetManager& manager, int bank, int slot, const juce::String& name);
     juce::String loadStateFromFile (const juce::File& file, const juce::String& presetName, const juce::String& presetId);
 
+    //==============================================================================
+    /** Free named values that views keep with the core, such as a panel's
+        selection; they live as long as the core and are never saved. */
+    juce::NamedValueSet& getProperties() noexcept { return properties; }
+    const juce::NamedValueSet& getProperties() const noexcept { return properties; }
+
 protected:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
@@ -311,6 +317,7 @@ private:
     std::atomic<juce::AudioProcessor*> processorForHost { nullptr };
     int stateLoadingDepth = 0;
     bool registered = false;
+    juce::NamedValueSet properties;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginCore)
 };

@@ -1044,6 +1044,12 @@ void PresetManager::setDocumentConverter (std::unique_ptr<DocumentConverter> con
     documentConverter = std::move (converter);
 }
 
+juce::String PresetManager::getExtraFilePattern (bool forBanks) const
+{
+    const juce::ScopedReadLock sl (lock);
+    return documentConverter != nullptr ? documentConverter->getExtraFilePattern (forBanks) : juce::String();
+}
+
 void PresetManager::addContentConverter (const juce::String& otherProductName, std::unique_ptr<ContentConverter> converter)
 {
     const juce::ScopedWriteLock sl (lock);

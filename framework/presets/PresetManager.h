@@ -120,6 +120,10 @@ public:
         virtual std::unique_ptr<juce::XmlElement> convertPreset (std::unique_ptr<juce::XmlElement> preset, const juce::String& context) = 0;
         virtual bool convertsBank (const juce::XmlElement& bank, const juce::String& context, bool flag) = 0;
         virtual std::unique_ptr<juce::XmlElement> convertBank (std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool flag) = 0;
+
+        /** A file pattern such as "*.old" that open dialogs offer beside the
+            program's own; empty for none. */
+        virtual juce::String getExtraFilePattern (bool /*forBanks*/) { return {}; }
     };
 
     /** Turns the content of another product's preset into this product's. */
@@ -256,6 +260,8 @@ public:
     void removeListener (Listener* listener);
 
     void setDocumentConverter (std::unique_ptr<DocumentConverter> converter);
+    /** The document converter's extra file pattern; empty without a converter. */
+    juce::String getExtraFilePattern (bool forBanks) const;
     void addContentConverter (const juce::String& otherProductName, std::unique_ptr<ContentConverter> converter);
     void setAllowConditionEvaluator (std::unique_ptr<AllowConditionEvaluator> evaluator);
 

@@ -109,3 +109,32 @@ TEST (ListBoxModelProxy, DisabledProxyKeepsEventsFromTheDelegate)
     proxy.setEnabled (false);
     EXPECT_EQ (proxy.getPendingClickRow(), -1);
 }
+
+// A click can open a modal menu during which the proxy's owner goes: the
+// proxy must not touch itself after handing the click on (caught by the
+// thread-sanitizer tree as a use after free).
+TEST (ListBoxModelProxy, DelegateMayDeleteTheProxyDuringAClick)
+{
+    class DeletingDelegate : public RecordingDelegate
+    {
+    public:
+        void listBoxItemClicked (zt::ListBoxModelProxy&, int row, const juce::MouseEvent&) override
+        {
+            events.add ("click " + juce::String (row));
+            owned.reset();
+        }
+
+        std::unique_ptr<zt::ListBoxModelProxy> owned;
+    };
+
+    juce::Component list;
+    DeletingDelegate delegate;
+    delegate.owned = std::make_unique<zt::ListBoxModelProxy>();
+    auto* proxy = delegate.owned.get();
+    proxy->setDelegate (&delegate);
+    proxy->setEnabled (true);
+
+    proxy->listBoxItemClicked (1, clickWith (list, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_EQ (delegate.owned, nullptr);
+    EXPECT_EQ (delegate.events, juce::StringArray ("click 1"));
+}

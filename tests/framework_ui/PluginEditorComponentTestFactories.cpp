@@ -3,6 +3,7 @@
 #include "framework/core/PluginSetup.h"
 #include "framework/resources/PluginResources.h"
 #include "tests/framework_ui/CarerTestSetup.h"
+#include "tests/framework_ui/PluginEditorComponentTestSupport.h"
 
 namespace
 {
@@ -10,6 +11,7 @@ zt::PluginResources::Settings createSettings()
 {
     zt::PluginResources::Settings settings;
     settings.checkInstallation = false;
+    settings.presetSlotsPerBank = qs::test::PresetSlotsForNextResources::current();
     return settings;
 }
 } // namespace

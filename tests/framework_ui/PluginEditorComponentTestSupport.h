@@ -62,6 +62,24 @@ private:
     std::unique_ptr<zt::PlatformFolders::ScopedOverride> override;
 };
 
+/** The slots per bank of the preset databases of the resources built while
+    it lives (128, the framework's default, otherwise). */
+class PresetSlotsForNextResources
+{
+public:
+    explicit PresetSlotsForNextResources (int slotsPerBank) : previous (current()) { current() = slotsPerBank; }
+    ~PresetSlotsForNextResources() { current() = previous; }
+
+    static int& current()
+    {
+        static int slots = 128;
+        return slots;
+    }
+
+private:
+    int previous;
+};
+
 /** A started framework core on the test product. */
 inline std::unique_ptr<zt::PluginCore> createStartedCore()
 {

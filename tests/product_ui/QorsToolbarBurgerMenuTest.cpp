@@ -2,6 +2,7 @@
 // real clipboard, the manual through a stand-in xdg-open, and preset files
 // through a scripted chooser.
 #include "engine/product/QorsResources.h"
+#include "tests/support/ClipboardTurn.h"
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@ namespace
 {
 using namespace qs::test;
 using Answer = MenuScriptResponder::Answer;
-
-/** Tests run side by side on one X display share its clipboard: the ones that
-    use it take turns, for their whole length. */
-class ClipboardTurn
-{
-public:
-    ClipboardTurn() { lock.enter (-1); }
-    ~ClipboardTurn() { lock.exit(); }
-
-private:
-    juce::InterProcessLock lock { "qs_test_clipboard" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).removeCharacters (":.") };
-};
 
 class QorsToolbarBurgerMenuTest : public ToolbarMenuFixture
 {
