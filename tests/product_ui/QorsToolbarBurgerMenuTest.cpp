@@ -2,8 +2,8 @@
 // real clipboard, the manual through a stand-in xdg-open, and preset files
 // through a scripted chooser.
 #include "engine/product/QorsResources.h"
-#include "tests/support/ClipboardTurn.h"
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
+#include "tests/support/ClipboardTurn.h"
 
 #include <gtest/gtest.h>
 
