@@ -1,6 +1,7 @@
 #include "framework/resources/StuffRepository.h"
 
 #include "framework/resources/ArchiveEntry.h"
+#include "framework/resources/PngDecoder.h"
 #include "framework/resources/Rc4Cipher.h"
 #include "framework/resources/SerialisedTypeface.h"
 #include "framework/util/SafeXml.h"
@@ -355,7 +356,11 @@ void StuffRepository::addImage (const juce::String& key, const juce::String& ent
     if (containsImage (imageKey))
         return;
 
-    const auto image = juce::ImageFileFormat::loadFrom (stream);
+    // PNG through libpng's own reader: JUCE's loader crashes on a damaged chunk.
+    const auto image = entryName.endsWithIgnoreCase (".png")
+                           ? [&stream] { const auto data = ArchiveEntry::read (stream);
+                                         return PngDecoder::decode (data.getData(), data.getSize()); }()
+                           : juce::ImageFileFormat::loadFrom (stream);
 
     if (image.isNull())
         return;

@@ -1,8 +1,8 @@
 // The resource archive's contents: the ZIP with its images, fonts, XML, SVG,
 // points and rectangles. The input is the plain archive; it is enciphered and
 // digested the way the build packs "box_main.bin", so the loader reads all of
-// it but the images: the system's PNG library crashes on some damaged images
-// (the installed archive is accepted only by its digest).
+// it but JPEG images, which JUCE decodes itself (the installed archive is
+// accepted only by its digest, and holds none).
 #include "framework/resources/Rc4Cipher.h"
 #include "framework/resources/StuffRepository.h"
 #include "framework/util/SafeXml.h"
@@ -16,14 +16,14 @@
 
 namespace
 {
-class RepositoryWithoutImages : public zt::StuffRepository
+class RepositoryWithoutJpegs : public zt::StuffRepository
 {
 public:
-    RepositoryWithoutImages() : zt::StuffRepository (1.0) {}
+    RepositoryWithoutJpegs() : zt::StuffRepository (1.0) {}
 
     void addItem (const juce::String& key, const juce::String& entryName, juce::InputStream& stream) override
     {
-        for (const char* extension : { ".png", ".jpg", ".jpeg" })
+        for (const char* extension : { ".jpg", ".jpeg" })
             if (entryName.endsWithIgnoreCase (extension))
                 return;
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto file = qs::fuzz::scratchFolder().getChildFile ("box_main.bin");
     qs::fuzz::check (file.replaceWithData (archive.getData(), archive.getSize()), "the archive was not written");
 
-    RepositoryWithoutImages repository;
+    RepositoryWithoutJpegs repository;
     repository.loadArchive (file, juce::MD5 (archive).toHexString());
 
     // Whatever loaded can be used as the editor uses it: every typeface the

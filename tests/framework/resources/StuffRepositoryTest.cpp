@@ -34,6 +34,14 @@ namespace
         return { name, png.getMemoryBlock() };
     }
 
+    /** A PNG whose header chunk fails its checksum: JUCE's own loader crashed on it. */
+    Entry damagedPngEntry (const juce::String& name, int width, int height)
+    {
+        auto entry = pngEntry (name, width, height);
+        static_cast<char*> (entry.data.getData())[8 + 4 + 4 + 13] ^= 0x55;
+        return entry;
+    }
+
     Entry fileEntry (const juce::String& name, const juce::File& file)
     {
         juce::MemoryBlock data;
@@ -245,6 +253,7 @@ TEST_F (StuffRepositoryArchive, KeepsTheImageOfTheDisplayScale)
         { 1.5, variants, 20, 10, 2, 10 },                                       // 1.5 rounds to 2
         // An undecodable variant is skipped and the next one in order wins.
         { 2.0, { textEntry ("images/knob@2x.png", "broken"), pngEntry ("images/knob@1x.png", 10, 5) }, 20, 10, 2, 10 },
+        { 2.0, { damagedPngEntry ("images/knob@2x.png", 20, 10), pngEntry ("images/knob@1x.png", 10, 5) }, 20, 10, 2, 10 },
     };
 
     for (size_t n = 0; n < cases.size(); ++n)
