@@ -8,9 +8,11 @@
     shortest dependency chain that keeps the model's output where the written
     algorithm puts it. Ops is Sse2Ops or Avx2Ops (InstructionSet.h).
 
-    minusHalfLog2 (x) = -0.5 log2 x for positive normal x, within 1.2e-7
-    absolutely beyond the float result's own rounding (the envelope compares
-    and subtracts levels, so absolute error is what counts); exp2Parts (x) = 2^x for |x| < 126, within 2 ulp, as a
+    minusLog2Magnitude (x, offset) = offset - log2 |x| for normal x, within
+    2.5e-7 absolutely beyond the float result's own rounding (the envelope
+    compares and subtracts levels, so absolute error is what counts; the
+    offset lets a caller subtract in the last multiply-add); exp2Parts (x) =
+    2^x for |x| < 126, within 2 ulp, as a
     fraction in [0.7, 1.42) and a power of two, so that a caller can scale by
     the power of two ahead of time and multiply by the fraction last.
 */
@@ -23,30 +25,31 @@ constexpr int sqrtHalfBits = 0x3f3504f3;
 } // namespace logExp4Detail
 
 template <class Ops>
-inline Float4 minusHalfLog2 (Float4 x) noexcept
+inline Float4 minusLog2Magnitude (Float4 x, Float4 offset) noexcept
 {
     using namespace logExp4Detail;
 
-    // x = 2^k m with m in [sqrt 0.5, sqrt 2), straight from the bits.
+    // |x| = 2^k m with m in [sqrt 0.5, sqrt 2), straight from the bits. The
+    // sign bit takes no part in m, and shifting it out first gives k.
     const Int4 t = reinterpret_cast<Int4> (x) - sqrtHalfBits;
-    const Int4 k = t >> 23;
+    const Int4 k = (t << 1) >> 24;
     const Float4 m = reinterpret_cast<Float4> ((t & 0x007fffff) + sqrtHalfBits);
     const Float4 f = m - 1.0f;
 
-    // -0.5 log2 (1 + f) = f q (f), q of degree 7 evaluated as a tree
-    // (Estrin), so its depth is three multiply-adds rather than seven.
+    // -log2 (1 + f) = f q (f), q of degree 7 evaluated as a tree (Estrin),
+    // so its depth is three multiply-adds rather than seven; its first
+    // level reads m, so it need not wait for f.
     const Float4 f2 = f * f;
     const Float4 f4 = f2 * f2;
-    const Float4 q01 = mulAdd<Ops> (f, 3.606764674e-01f, broadcast4 (-7.213475108e-01f));
-    const Float4 q23 = mulAdd<Ops> (f, 1.801125854e-01f, broadcast4 (-2.404583544e-01f));
-    const Float4 q45 = mulAdd<Ops> (f, 1.246359125e-01f, broadcast4 (-1.436444372e-01f));
-    const Float4 q67 = mulAdd<Ops> (f, 7.137987018e-02f, broadcast4 (-1.163262874e-01f));
+    const Float4 q01 = mulAdd<Ops> (m, 7.213529348e-01f, broadcast4 (-2.164047956e+00f));
+    const Float4 q23 = mulAdd<Ops> (m, 3.602251709e-01f, broadcast4 (-8.411418796e-01f));
+    const Float4 q45 = mulAdd<Ops> (m, 2.492718250e-01f, broadcast4 (-5.365606993e-01f));
+    const Float4 q67 = mulAdd<Ops> (m, 1.427597404e-01f, broadcast4 (-3.754123151e-01f));
     const Float4 q03 = Ops::mulAdd (q23, f2, q01);
     const Float4 q47 = Ops::mulAdd (q67, f2, q45);
     const Float4 q = Ops::mulAdd (q47, f4, q03);
 
-    const Float4 minusHalfK = __builtin_convertvector (k, Float4) * -0.5f;
-    return Ops::mulAdd (f, q, minusHalfK);
+    return Ops::mulAdd (f, q, offset - __builtin_convertvector (k, Float4));
 }
 
 struct Exp2Parts

@@ -42,12 +42,12 @@ void measure (const std::vector<float>& logArguments, const std::vector<float>& 
 {
     for (size_t i = 0; i + 4 <= logArguments.size(); i += 4)
     {
-        const Float4 y = minusHalfLog2<Ops> (load4 (&logArguments[i]));
+        const Float4 y = minusLog2Magnitude<Ops> (load4 (&logArguments[i]), Float4 {});
         for (int lane = 0; lane < 4; ++lane)
         {
             const float x = logArguments[i + static_cast<size_t> (lane)];
             // Beyond the float result's own rounding (an ulp at most).
-            const double exact = -0.5 * std::log2 (double (x));
+            const double exact = -std::log2 (std::abs (double (x)));
             log.track (std::abs (double (y[lane]) - exact) - std::abs (exact) * 0x1p-23, x);
         }
     }
