@@ -81,12 +81,12 @@ struct OnePoleLanes
 constexpr float toHalfLog2 = -0.7213475108f;     // -0.5 / ln 2
 constexpr float fromHalfLog2 = -1.3862943649f;   // -2 ln 2
 
-// 2^t = 1 + t (ln 2 + t (ln 2^2 / 2 + t ln 2^3 / 6)) for the envelope's
-// step t of one sample; within 1e-8 for |t| up to stepLimit.
-constexpr float stepC1 = 0.6931471806f;
-constexpr float stepC2 = 0.2402265070f;
-constexpr float stepC3 = 0.0555041087f;
-constexpr float stepLimit = 0.03125f;
+// 2^-t = 1 - t ln 2 + t^2 ln 2^2 / 2 - t^3 ln 2^3 / 6 for the envelope's
+// drop t in one sample; within 1e-8 for |t| up to dropLimit.
+constexpr float dropC1 = -0.6931471806f;
+constexpr float dropC2 = 0.2402265070f;
+constexpr float dropC3 = -0.0555041087f;
+constexpr float dropLimit = 0.03125f;
 
 /** The strips of up to two channels in lanes 0 and 1; unused lanes run on
     zeros. The input filters are the written arithmetic. In the side chain
@@ -95,13 +95,16 @@ constexpr float stepLimit = 0.03125f;
     terms folded into one factor, the weighted side-chain sample is that
     factor times the gain plus the earlier terms.
 
-    The gain is 2^u, and u moves by one step t per sample: the gain of a
-    sample is 2^u of the sample before it (an exp that has a whole sample to
-    run) times 2^t as a cubic in t, whose coefficients are multiplied by
-    everything else ahead of time. So the per-sample chain is: the cubic in
-    t, the square, the log and the envelope step. A step too long for the
-    cubic (an attack on a sudden rise of tens of dB) takes the exp of the
-    new u instead; that is rare, so the branch is almost always predicted.
+    The gain is 2^u, and u drops by t in a sample: the gain of a sample is
+    the gain before it times 2^-t as a cubic in t, whose coefficients are
+    multiplied by everything else ahead of time, and every fourth sample
+    the gain before it comes afresh from the exp of u, which has a whole
+    sample to run off the chain. So the per-sample chain is: the cubic in
+    t, the log, the envelope step. The log's polynomial is scaled by
+    r = sqrt (attack coefficient) ahead of time, so that it gives r (level -
+    u), whose square is the attack's drop. A drop too large for the cubic
+    (an attack on a sudden rise of tens of dB) takes the exp of the new u
+    instead; that is rare, so its branch is almost always predicted.
 */
 template <class Ops, int channels>
 struct StripLanes
@@ -113,6 +116,7 @@ struct StripLanes
     alignas (16) Float4 samples[blockSize];
 
     explicit StripLanes (DbxChannelStrip* const* strips) noexcept
+        : attack (broadcast4 (strips[0]->attack)), release (broadcast4 (strips[0]->release))
     {
         for (int c = 0; c < channels; ++c)
         {
@@ -144,10 +148,10 @@ struct StripLanes
         }
     }
 
-    static Float4 stepGain (Float4 t, Float4 t2) noexcept
+    static Float4 dropGain (Float4 t, Float4 t2) noexcept
     {
-        return Ops::mulAdd (t2, Ops::mulAdd (t, broadcast4 (stepC3), broadcast4 (stepC2)),
-                            Ops::mulAdd (t, broadcast4 (stepC1), broadcast4 (1.0f)));
+        return Ops::mulAdd (t2, Ops::mulAdd (t, broadcast4 (dropC3), broadcast4 (dropC2)),
+                            Ops::mulAdd (t, broadcast4 (dropC1), broadcast4 (1.0f)));
     }
 
     void process (float* const* out, const float* const* in, float inputGain, float outputGain) noexcept
@@ -161,11 +165,14 @@ struct StripLanes
         Float4 hx1 = h.x1, hx2 = h.x2, hy1 = h.y1, hy2 = h.y2;
         Float4 wx1 = w.x1, wx2 = w.x2, wy1 = w.y1, wy2 = w.y2;
 
-        // The gain of the next sample is before * 2^step.
-        Float4 before = g, step {};
+        // The gain of the next sample is before * 2^-drop.
+        Float4 before = g, drop {};
         Float4 u = e * toHalfLog2;
         const Float4 rest = broadcast4 (DbxChannelStrip::restEnvelope * toHalfLog2);
-        const Float4 up = attack * fromHalfLog2, down = release;
+        const Float4 root = _mm_sqrt_ps (attack * -fromHalfLog2);
+        const MinusLog2Scaled scaledLog (root);
+        const Float4 fallScale = -release / root;
+        const Float4 smallScale = root * (toHalfLog2 * 1e-7f), smallFloor = root * (toHalfLog2 * 1e-4f);
 
         // One sample; refresh takes the next sample's before from the exp of
         // u rather than from this sample's gain, which carries one rounding
@@ -185,13 +192,13 @@ struct StripLanes
             const Float4 z = (x * inputTerms) * before;
             const Float4 zRest = z + Ops::mulAdd (w.b0, highPassRest, weightingRest);
 
-            // s = z 2^step + the earlier terms, the cubic's coefficients
+            // s = z 2^-drop + the earlier terms, the cubic's coefficients
             // times z.
-            const Float4 step2 = step * step;
-            const Float4 s = Ops::mulAdd (step2, Ops::mulAdd (step, z * stepC3, z * stepC2),
-                                          Ops::mulAdd (step, z * stepC1, zRest));
+            const Float4 drop2 = drop * drop;
+            const Float4 s = Ops::mulAdd (drop2, Ops::mulAdd (drop, z * dropC3, z * dropC2),
+                                          Ops::mulAdd (drop, z * dropC1, zRest));
 
-            const Float4 gain = before * stepGain (step, step2);
+            const Float4 gain = before * dropGain (drop, drop2);
             const Float4 y = x * gain;
             const Float4 highPassed = Ops::mulAdd (h.b0, y, highPassRest);
             hx2 = hx1;
@@ -209,23 +216,23 @@ struct StripLanes
             // within 4e-9 down to s^2 = 1e-3. Below that the level is above
             // the rest level either way, so the term may stop there; its
             // reciprocal needs no more than 12 bits.
-            const Float4 small = _mm_max_ps (_mm_rcp_ps (s * s) * (toHalfLog2 * 1e-7f), broadcast4 (toHalfLog2 * 1e-4f));
-            const Float4 d = minusLog2Magnitude<Ops> (s, small - u);   // the level less u
+            const Float4 small = _mm_max_ps (_mm_rcp_ps (s * s) * smallScale, smallFloor);
+            const Float4 d = minusLog2Magnitude<Ops> (s, small - u * root, scaledLog);   // r (level - u)
 
             // A level below u attacks; a level at or above it releases,
             // towards the rest level at most.
-            const Float4 rising = d * (d * up);
-            const Float4 falling = _mm_min_ps (d * down, (rest - u) * down);
+            const Float4 rising = d * d;
+            const Float4 falling = _mm_max_ps (d * fallScale, (u - rest) * release);
             const Float4 next = Ops::whereNegative (d, rising, falling);
 
             before = refresh ? exp2<Ops> (u) : gain;
-            step = next;
-            u = u + next;
+            drop = next;
+            u = u - next;
 
-            if (__builtin_expect (_mm_movemask_ps (reinterpret_cast<__m128> (absLanes (next) > stepLimit)) != 0, 0))
+            if (__builtin_expect (_mm_movemask_ps (reinterpret_cast<__m128> (absLanes (next) > dropLimit)) != 0, 0))
             {
                 before = exp2<Ops> (u);
-                step = Float4 {};
+                drop = Float4 {};
             }
         };
 
@@ -245,7 +252,7 @@ struct StripLanes
         sideWeighting.x2 = wx2;
         sideWeighting.y1 = wy1;
         sideWeighting.y2 = wy2;
-        g = before * stepGain (step, step * step);
+        g = before * dropGain (drop, drop * drop);
         e = u * fromHalfLog2;
 
         const float outScale = 0.08f * outputGain;

@@ -42,7 +42,7 @@ void measure (const std::vector<float>& logArguments, const std::vector<float>& 
 {
     for (size_t i = 0; i + 4 <= logArguments.size(); i += 4)
     {
-        const Float4 y = minusLog2Magnitude<Ops> (load4 (&logArguments[i]), Float4 {});
+        const Float4 y = minusLog2Magnitude<Ops> (load4 (&logArguments[i]), Float4 {}, MinusLog2Scaled (broadcast4 (1.0f)));
         for (int lane = 0; lane < 4; ++lane)
         {
             const float x = logArguments[i + static_cast<size_t> (lane)];
