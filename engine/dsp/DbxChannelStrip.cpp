@@ -173,6 +173,7 @@ struct StripLanes
         const MinusLog2Scaled scaledLog (root);
         const Float4 fallScale = -release / root;
         const Float4 smallScale = root * (toHalfLog2 * 1e-7f), smallFloor = root * (toHalfLog2 * 1e-4f);
+        const Float4 restRelease = -rest * release;
 
         // One sample; refresh takes the next sample's before from the exp of
         // u rather than from this sample's gain, which carries one rounding
@@ -222,7 +223,7 @@ struct StripLanes
             // A level below u attacks; a level at or above it releases,
             // towards the rest level at most.
             const Float4 rising = d * d;
-            const Float4 falling = _mm_max_ps (d * fallScale, (u - rest) * release);
+            const Float4 falling = _mm_max_ps (d * fallScale, Ops::mulAdd (u, release, restRelease));
             const Float4 next = Ops::whereNegative (d, rising, falling);
 
             before = refresh ? exp2<Ops> (u) : gain;
