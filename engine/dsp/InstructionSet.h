@@ -59,6 +59,11 @@ struct Avx2Ops
         return _mm_fmadd_ps (a, b, c);
     }
 
+    [[gnu::target ("avx2,fma")]] static Float8 mulAdd (Float8 a, Float8 b, Float8 c) noexcept
+    {
+        return _mm256_fmadd_ps (a, b, c);
+    }
+
     [[gnu::target ("avx2,fma")]] static Float4 nearest (Float4 x) noexcept
     {
         return _mm_round_ps (x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
