@@ -198,7 +198,7 @@ struct StripKernel
         envelope = rd > 0.0f ? rising : falling;
 
         if constexpr (oddClippers)
-            bands[i] = Clipper::processOddQuadratic (bandClip, v, absLanes (v));
+            bands[i] = Clipper::processOddQuadraticHorner<Ops> (bandClip, v, absLanes (v));
         else
             bands[i] = Clipper::processQuadratic (bandClip, v);
     }
@@ -236,7 +236,7 @@ struct StripKernel
         transposeStrips (s0, s1, s2, s3);   // now residual, low, high, very high
 
         const V sum = m.vocal != 0 ? s2 + s3 : s0 + s1 + s2 + s3;
-        const V clipped = m.oddFinal ? Clipper::processOddQuadratic (m.finalLanes, sum, absLanes (sum)) : sum;
+        const V clipped = m.oddFinal ? Clipper::processOddQuadraticHorner<Ops> (m.finalLanes, sum, absLanes (sum)) : sum;
 
         for (int c = 0; c < strips; ++c)
             std::memcpy (out[c] + i, reinterpret_cast<const float*> (&clipped) + 4 * c, sizeof (Float4));
