@@ -20,10 +20,11 @@ constexpr int laneOfBand[DolbyChannelStrip::numBands] = { lowLane, residualLane,
 
 /** The bands of one strip in a Float4, or of two strips in a Float8 (strip c
     in lanes 4c to 4c + 3), so that AVX2 runs both channels in one vector.
-    Ops is Sse2Ops or Avx2Ops (InstructionSet.h). The envelope's step is
-    rearranged so that its chain is two multiply-adds, a maximum and a
-    select (fused on AVX2); that moves the output by a few 1e-6 relative
-    RMS, since the band envelopes feed back through a gain of up to 10 and a
+    Ops is Sse2Ops or Avx2Ops (InstructionSet.h). On AVX2 the envelope's
+    step is rearranged so that its chain is two fused multiply-adds, a
+    maximum and a select, and the clippers' polynomials are fused; that
+    moves the output by some 1e-7 relative RMS on the tests' programme,
+    since the band envelopes feed back through a gain of up to 10 and a
     rounding does not stay put.
 */
 template <typename V, class Ops>
@@ -181,21 +182,37 @@ struct StripKernel
         const V s = shuffleStrips<4 + residualLane, lowLane, highLane, veryHighLane> (y, r);
 
         // The feedback compressor of every band: g = max (0.01, 10 - 110 e),
-        // a = |g s| = g |s| and d = a - e. Every step is kept off the
-        // envelope's chain that can be: with the attack's root r, r d is the
-        // larger of r (0.01 |s| - e) and r (10 |s| - (110 |s| + 1) e), so
-        // that the attack e + d^2 attack is one multiply-add, and the
-        // release e + (max (0, a - 0.08) - e) release is the larger of
-        // e - e release and e - 0.08 release + r d (release / r).
-        const V magnitude = absLanes (s);
+        // a = |g s| = g |s| and d = a - e.
         const V g = maxLanes (V {} + 0.01f, Ops::mulAdd (V {} - 110.0f, envelope, V {} + 10.0f));
         const V v = g * s;
-        const V rd = maxLanes (Ops::mulAdd (envelope, V {} - root, root001 * magnitude),
-                               Ops::mulAdd (Ops::mulAdd (V {} - root110, magnitude, V {} - root), envelope, root10 * magnitude));
-        const V rising = Ops::mulAdd (rd, rd, envelope);
-        const V falling = maxLanes (Ops::mulAdd (V {} - envelope, release, envelope),
-                                    Ops::mulAdd (rd, releaseOverRoot, Ops::mulAdd (V {} - 0.08f, release, envelope)));
-        envelope = rd > 0.0f ? rising : falling;
+
+        if constexpr (Ops::fused)
+        {
+            // Every step is kept off the envelope's chain that can be: with
+            // the attack's root r, r d is the larger of r (0.01 |s| - e) and
+            // r (10 |s| - (110 |s| + 1) e), so that the attack e + d^2 attack
+            // is one multiply-add, and the release e + (max (0, a - 0.08) - e)
+            // release is the larger of e - e release and e - 0.08 release +
+            // r d (release / r).
+            const V magnitude = absLanes (s);
+            const V rd = maxLanes (Ops::mulAdd (envelope, V {} - root, root001 * magnitude),
+                                   Ops::mulAdd (Ops::mulAdd (V {} - root110, magnitude, V {} - root), envelope, root10 * magnitude));
+            const V rising = Ops::mulAdd (rd, rd, envelope);
+            const V falling = maxLanes (Ops::mulAdd (V {} - envelope, release, envelope),
+                                        Ops::mulAdd (rd, releaseOverRoot, Ops::mulAdd (V {} - 0.08f, release, envelope)));
+            envelope = rd > 0.0f ? rising : falling;
+        }
+        else
+        {
+            // Without fused multiply-adds the rearranged step costs more
+            // operations than its chain saves: the written step, with the
+            // abs off the chain.
+            const V a = g * absLanes (s);
+            const V d = a - envelope;
+            const V rising = envelope + d * d * attack;
+            const V falling = envelope + (maxLanes (V {}, a - 0.08f) - envelope) * release;
+            envelope = a > envelope ? rising : falling;
+        }
 
         if constexpr (oddClippers)
             bands[i] = Clipper::processOddQuadraticHorner<Ops> (bandClip, v, absLanes (v));

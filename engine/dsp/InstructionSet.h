@@ -33,6 +33,8 @@ InstructionSet supportedInstructionSet (InstructionSet wanted) noexcept;
 */
 struct Sse2Ops
 {
+    static constexpr bool fused = false;
+
     /** a b + c, rounded twice. */
     static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept { return a * b + c; }
 
@@ -53,6 +55,8 @@ struct Sse2Ops
 
 struct Avx2Ops
 {
+    static constexpr bool fused = true;
+
     /** a b + c, rounded once. */
     [[gnu::target ("avx2,fma")]] static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept
     {
