@@ -378,13 +378,7 @@ void QorsToolbar::performPresetLoadOfAdjacent_ (bool forward)
         return;
 
     // The preset the state came from, by its id, tells apart names that differ only in case.
-    int currentSlot = -1;
-    const auto& id = setup->getSourcePresetId();
-
-    if (int bank = -1, slot = -1; id.isNotEmpty() && userPresets->findPresetById (id.getLargeIntValue(), bank, slot) && bank == 0)
-        currentSlot = slot;
-
-    const auto target = presetIndexMap.getAdjacentSlot (setup->getSourcePresetName(), currentSlot, forward);
+    const auto target = presetIndexMap.getAdjacentSlot (setup->getSourcePresetName(), getCurrentPresetSlot(), forward);
 
     if (target >= 0)
         performPresetLoad_ (0, target);

@@ -186,6 +186,78 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
     EXPECT_TRUE (core->isDirty()) << "the copied state had unsaved changes";
 }
 
+// A preset id is a row id, which SQLite hands out again once the newest row
+// is gone, and a state from another machine carries that machine's ids: SAVE
+// of such a state asks for a name instead of writing over the preset that
+// merely has the id now.
+TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheStatesId)
+{
+    const ClipboardTurn turn;
+    makeToolbar();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> makeStaleState;
+    };
+
+    const Case cases[] = {
+        { "copied, deleted, the id reused, pasted", [this]
+          {
+              setWet (0.25f);
+              answer ({ { 1, juce::String ("Mine") } });
+              toolbar->performPresetSaveAs_();
+              const auto mineId = currentId();
+              chooseBurgerItem ("Copy current state");
+
+              answer ({ { 1 } });
+              responder.menuItemText = "Delete";
+              toolbar->popupPresetMenu_();
+
+              setWet (0.75f);
+              answer ({ { 1, juce::String ("Other") } });
+              toolbar->performPresetSaveAs_();
+              EXPECT_EQ (currentId(), mineId) << "SQLite gave Other the id Mine had";
+
+              chooseBurgerItem ("Paste current state");
+          } },
+        { "a state of another database with Other's id", [this]
+          {
+              setWet (0.75f);
+              answer ({ { 1, juce::String ("Other") } });
+              toolbar->performPresetSaveAs_();
+
+              auto state = core->createStateXml (zt::PluginCore::hostStateMode);
+              state->setAttribute ("source_preset_name", "Elsewhere");
+              state->setAttribute ("source_preset_id", currentId());
+              juce::SystemClipboard::copyTextToClipboard (state->toString());
+              chooseBurgerItem ("Paste current state");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        while (presets->getNumPresets (0) > 0)
+            ASSERT_TRUE (presets->removePreset (0, 0, true));
+
+        fillBankZero ({ { 0, "Kept" } });
+        c.makeStaleState();
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return currentName() != "Other"; })) << "the pasted state is current";
+
+        const auto other = toolbar->getPresetIndexMap().findSlot ("Other");
+        ASSERT_GE (other, 0);
+        responder.alerts.clear();
+        answer ({ { 0 } });
+        toolbar->performPresetSave_();
+
+        EXPECT_EQ (responder.alertTitles(), juce::StringArray ("New preset")) << "SAVE asks as SAVE AS does";
+        EXPECT_EQ (presets->getPresetName (0, other), "Other");
+        EXPECT_NEAR (wetOfSlot (other), 0.75f, 1.0e-4f) << "Other keeps its own state";
+    }
+}
+
 TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
 {
     const ClipboardTurn turn;
