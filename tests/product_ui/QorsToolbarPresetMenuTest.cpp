@@ -82,6 +82,37 @@ TEST_F (QorsToolbarPresetMenuTest, ListsPresetsInNameOrderAndTicksTheLoadedOne)
     EXPECT_FALSE (responder.item ("c").isTicked);
 }
 
+TEST_F (QorsToolbarPresetMenuTest, AUserDatabaseRestoredFromTheFactoryOffersEveryFactoryPreset)
+{
+    // What the first start does: the user database becomes a copy of the installed factory file.
+    const auto staged = juce::File (QS_STAGE_DIR).getChildFile ("share/Zanterel/Qor Sorvalen/factory-presets.db");
+    zt::PresetManager factory (presets->getProductName(), 0, staged);
+    ASSERT_TRUE (factory.open (false, false));
+    presets->close();
+    ASSERT_TRUE (staged.copyFileTo (presets->getDatabaseFile()));
+    ASSERT_TRUE (presets->open (true, false));
+    makeToolbar();
+    choosePresetMenuItem ({});
+
+    int factoryPresets = 0;
+
+    for (int bank = 0; bank < factory.getNumBanks(); ++bank)
+    {
+        for (int slot = 0; slot < factory.getNumPresets (bank); ++slot, ++factoryPresets)
+        {
+            const auto name = factory.getPresetName (bank, slot);
+            EXPECT_TRUE (responder.hasItem (name)) << name << " of bank " << bank << " is not in the menu";
+        }
+    }
+
+    EXPECT_GT (factoryPresets, 0);
+
+    // Among them the presets with the vocal modulation on.
+    choosePresetMenuItem ("Vocal Presence");
+    EXPECT_EQ (currentName(), "Vocal Presence");
+    EXPECT_EQ (core->getCurrentSetup()->getParameterInt (zt::ParameterAddress (0, "vocal_mod")), 1);
+}
+
 TEST_F (QorsToolbarPresetMenuTest, TheInitialPresetItemsFollowTheFilesAndTheModifiers)
 {
     makeToolbar();
