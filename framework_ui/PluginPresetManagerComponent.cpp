@@ -5,6 +5,7 @@
 #include "framework/resources/PreferencesSet.h"
 #include "framework/util/Folders.h"
 #include "framework/util/MouseClicks.h"
+#include "framework/util/NameText.h"
 #include "framework_ui/BankListBox.h"
 #include "framework_ui/DrawableButton.h"
 #include "framework_ui/PresetDirtyIndicator.h"
@@ -1052,6 +1053,7 @@ bool PluginPresetManagerComponent::askForName (juce::String& name, int mode, int
     window->addTextEditor ("name", name);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    prepareNameField (*window->getTextEditor ("name"), 0);
 
     juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
     const auto result = getResponder().runAlertWindow (*window);
@@ -1059,7 +1061,7 @@ bool PluginPresetManagerComponent::askForName (juce::String& name, int mode, int
     if (alive == nullptr || result != 1)
         return false;
 
-    name = window->getTextEditorContents ("name").trim();
+    name = cleanNameText (window->getTextEditorContents ("name")).trim();
     return true;
 }
 

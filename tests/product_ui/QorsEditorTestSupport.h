@@ -146,6 +146,23 @@ public:
     juce::StringArray alertTitles;
 };
 
+/** Types the text and then Return through the window of the field as the
+    keyboard does, to whatever has the focus there: a user who types into a
+    dialog without clicking it first. */
+inline void typeIntoWindowOf (juce::Component& field, const juce::String& text)
+{
+    auto* peer = field.getPeer();
+    ASSERT_NE (peer, nullptr) << "the field is not on screen";
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        peer->handleKeyPress (juce::KeyPress ((int) c, {}, c));
+    }
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+}
+
 /** A started product core, a test scribble archive and an editor on both. */
 class EditorFixture : public ::testing::Test
 {

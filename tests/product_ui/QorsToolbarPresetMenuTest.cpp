@@ -1,4 +1,5 @@
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
+#include "tests/support/ClipboardTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -390,5 +391,120 @@ TEST_F (QorsToolbarPresetMenuTest, AToolbarClosedDuringAFlowIsNotTouchedAgain)
         EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums")) << c.flow << ": the answer of a closed toolbar is dropped";
         EXPECT_EQ (currentName(), "Drums") << c.flow;
     }
+}
+/** Shows every alert window on screen in a real modal loop, as the program
+    does, and types into the one with a name field once that field has the
+    keyboard focus, without clicking it. */
+class KeyboardResponder : public QorsModalResponder
+{
+public:
+    int runAlertWindow (juce::AlertWindow& window) override
+    {
+        auto* field = window.getTextEditor ("name");
+        titles.add (window.getName());
+
+        if (field == nullptr)
+            return QorsModalResponder::runAlertWindow (window);
+
+        const juce::Component::SafePointer<juce::TextEditor> safeField (field);
+        juce::Timer::callAfterDelay (10, [this, safeField] { typeOnceFocused (safeField, 0); });
+        return QorsModalResponder::runAlertWindow (window);
+    }
+
+    void typeOnceFocused (juce::Component::SafePointer<juce::TextEditor> field, int attempt)
+    {
+        if (field == nullptr)
+            return;
+
+        if (! field->hasKeyboardFocus (false) && attempt < 500)
+        {
+            juce::Timer::callAfterDelay (10, [this, field, attempt] { typeOnceFocused (field, attempt + 1); });
+            return;
+        }
+
+        focused = field->hasKeyboardFocus (false);
+        proposalSelected = field->getHighlightedRegion().getLength() == field->getTotalNumChars();
+
+        if (! focused)
+        {
+            // Nothing to type into: close the dialog so the test can go on.
+            if (auto* window = field->findParentComponentOfClass<juce::AlertWindow>())
+                window->exitModalState (0);
+
+            return;
+        }
+
+        // The messages of the dialog's opening arrive first, as they do long before anyone types.
+        juce::Timer::callAfterDelay (100, [this, field]
+        {
+            if (field != nullptr)
+                typeIntoWindowOf (*field, typed);
+        });
+    }
+
+    juce::String typed;
+    juce::StringArray titles;
+    bool focused = false, proposalSelected = false;
+};
+
+TEST_F (QorsToolbarPresetMenuTest, NameDialogsTakeTheKeyboardAtOnceAndTypingReplacesTheProposal)
+{
+    const FocusTurn turn;
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+    load (0);
+
+    KeyboardResponder keyboard;
+    const QorsModalResponder::ScopedOverride onScreen { keyboard };
+
+    struct Case { const char* dialog; std::function<void()> open; juce::String expectedName; };
+    const Case cases[] = {
+        { "SAVE AS", [this] { toolbar->performPresetSaveAs_(); },                      "Typed" },
+        { "Rename",  [this] { toolbar->renameCurrentPreset_ (toolbar->getPresetIndexMap().findSlot ("Typed")); }, "Retyped" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        keyboard.typed = c.expectedName;
+        keyboard.focused = keyboard.proposalSelected = false;
+        c.open();
+
+        EXPECT_TRUE (keyboard.focused) << "the name field has the keyboard focus";
+        EXPECT_TRUE (keyboard.proposalSelected) << "the proposed name is selected";
+        EXPECT_GE (toolbar->getPresetIndexMap().findSlot (c.expectedName), 0) << "typing replaced the proposal";
+    }
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Retyped"));
+}
+
+TEST_F (QorsToolbarPresetMenuTest, AReservedNameMessageShowsWithoutTheNameDialogAroundIt)
+{
+    makeToolbar();
+
+    // The name dialog shows as the real loop shows it; the message records whether it is still on screen.
+    juce::AlertWindow* nameDialog = nullptr;
+    bool nameDialogVisibleDuringMessage = true;
+    responder.duringAlert = [&]
+    {
+        auto& shown = responder.alerts.back();
+
+        if (shown.title == "Reserved name")
+            nameDialogVisibleDuringMessage = nameDialog != nullptr && nameDialog->isVisible();
+    };
+
+    answer ({ { 1, juce::String ("initial preset") }, { 0 }, { 0 } });
+    responder.onWindow = [&] (juce::AlertWindow& window)
+    {
+        if (window.getTextEditor ("name") != nullptr)
+        {
+            nameDialog = &window;
+            window.setVisible (true);
+        }
+    };
+    EXPECT_EQ (toolbar->askPresetName_ (false, "x"), juce::String());
+
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("New preset", "Reserved name", "New preset"));
+    EXPECT_FALSE (nameDialogVisibleDuringMessage);
 }
 } // namespace
