@@ -12,6 +12,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/util/NameText.h"
 #include "framework/util/SystemLauncher.h"
 #include "framework_ui/SnowWhiteTheme.h"
 #include "product_ui/QorsEditor.h"
@@ -62,11 +63,27 @@ namespace
         return state != nullptr && isStateOfThisProduct (*state);
     }
 
-    /** A legal file name for the text, never empty. */
+    /** A legal file name for the text, never empty and never hidden: a name
+        typed as "../x" must not become the hidden file "..x". */
     juce::String legalFileName (const juce::String& text, const juce::String& whenEmpty)
     {
-        const auto legal = juce::File::createLegalFileName (text).trim();
-        return legal.isEmpty() || legal == "." || legal == ".." ? whenEmpty : legal;
+        const auto legal = juce::File::createLegalFileName (text).trimCharactersAtStart (". ").trim();
+        return legal.isEmpty() ? whenEmpty : legal;
+    }
+
+    /** The paths that failed, the first few whole, then how many more. */
+    juce::String listOfFailures (const juce::StringArray& paths)
+    {
+        constexpr int shown = 5;
+        juce::StringArray lines;
+
+        for (int i = 0; i < juce::jmin (shown, paths.size()); ++i)
+            lines.add (paths[i]);
+
+        if (paths.size() > shown)
+            lines.add ("and " + juce::String (paths.size() - shown) + " more");
+
+        return lines.joinIntoString ("\n");
     }
 
     /** name, or "name (2)", "name (3)", ... : the first that is not taken yet. */
@@ -401,7 +418,7 @@ void QorsToolbar::exportAllPresets()
         }
 
         if (! failed.isEmpty())
-            showMessage_ ("Save error", "Unable to write to " + failed.joinIntoString ("\n"), "OK");
+            showMessage_ ("Save error", "Unable to write to " + listOfFailures (failed), "OK");
     });
 }
 
@@ -418,35 +435,88 @@ void QorsToolbar::importPresets()
         rememberImportExportFolder (chosen.getFirst().getParentDirectory());
         const juce::Component::SafePointer<QorsToolbar> safe (this);
 
+        // Every file left out is named with its reason, in one message at the end.
+        juce::StringArray leftOut;
+        const auto leaveOut = [&leftOut] (const juce::File& file, const juce::String& reason)
+        {
+            leftOut.add (quoted (file.getFileName()) + ": " + reason);
+        };
+
         for (const auto& file : chosen)
         {
-            // Another product's preset, a damaged file or an oversized one is refused whole.
-            if (! file.existsAsFile() || file.getSize() > maxDocumentSize)
-                continue;
-
-            auto document = userPresets->parsePresetXml (juce::parseXML (file), file.getFileNameWithoutExtension());
-
-            if (! holdsStateOfThisProduct (document))
-                continue;
-
-            // Each insertion rebuilds the map, so the next file sees this one.
-            if (presetIndexMap.findSlot (document.name) < 0)
+            if (file.isDirectory())
             {
-                userPresets->writePreset (true, 0, -1, document, true);
+                leaveOut (file, "a folder, not a preset file");
                 continue;
             }
 
-            const auto replace = askYesNo_ ("Import preset", "Replace existing preset " + quoted (document.name), "Yes", "No");
-
-            if (safe == nullptr)
-                return;
-
-            if (! replace)
+            if (! file.existsAsFile())
+            {
+                leaveOut (file, "not found");
                 continue;
+            }
 
-            // Looked up again: the database may have changed during the question.
-            const auto slot = presetIndexMap.findSlot (document.name);
-            userPresets->writePreset (slot < 0, 0, slot, document, true);
+            if (file.getSize() > maxDocumentSize)
+            {
+                leaveOut (file, "too large for a preset file");
+                continue;
+            }
+
+            if (file.getSize() == 0)
+            {
+                leaveOut (file, "empty");
+                continue;
+            }
+
+            auto xml = juce::parseXML (file);
+
+            if (xml == nullptr)
+            {
+                leaveOut (file, "damaged or not a preset file");
+                continue;
+            }
+
+            const auto otherProduct = xml->hasTagName ("preset") && xml->hasAttribute ("product_name")
+                                   && xml->getStringAttribute ("product_name") != userPresets->getProductName();
+            auto document = userPresets->parsePresetXml (std::move (xml), file.getFileNameWithoutExtension());
+
+            // Another product's preset, or one whose state this product does not know, is refused whole.
+            if (! document.valid)
+            {
+                leaveOut (file, otherProduct ? "a preset of another product" : "damaged or not a preset file");
+                continue;
+            }
+
+            if (! holdsStateOfThisProduct (document))
+            {
+                leaveOut (file, "holds no state of " + userPresets->getProductName());
+                continue;
+            }
+
+            document.name = zt::cleanNameText (document.name).trim();
+
+            // Each insertion rebuilds the map, so the next file sees this one.
+            auto slot = presetIndexMap.findSlot (document.name);
+
+            if (slot >= 0)
+            {
+                const auto replace = askYesNo_ ("Import preset", "Replace existing preset " + quoted (document.name), "Yes", "No");
+
+                if (safe == nullptr)
+                    return;
+
+                if (! replace)
+                    continue;
+
+                // Looked up again: the database may have changed during the question.
+                slot = presetIndexMap.findSlot (document.name);
+            }
+
+            if (! userPresets->writePreset (slot < 0, 0, slot, document, true))
+                leaveOut (file, "could not be stored in the preset database");
         }
+
+        if (! leftOut.isEmpty())
+            showMessage_ ("Import error", "These files were not imported:\n" + listOfFailures (leftOut), "OK");
     });
 }
