@@ -450,10 +450,11 @@ void PluginPresetManagerComponent::storeSelection()
 
     storeSelectedPresetIds();
 
-    const auto row = bankListBox->getSelectedRow();
+    // A bank index, as the selection stores it: rows and banks differ once a bank is hidden.
+    const auto bank = getBankOfRow (bankListBox->getSelectedRow());
 
-    if (row >= 0)
-        core->getProperties().set (lastSelectedBankProperty, row);
+    if (bank >= 0)
+        core->getProperties().set (lastSelectedBankProperty, bank);
     else
         core->getProperties().remove (lastSelectedBankProperty);
 }
@@ -484,10 +485,7 @@ void PluginPresetManagerComponent::restoreSelection()
 
     if (coreProperties.contains (lastSelectedBankProperty))
     {
-        const auto row = (int) coreProperties[lastSelectedBankProperty];
-
-        if (juce::isPositiveAndBelow (row, bankRows.size()))
-            bankListBox->selectRow (row);
+        selectBankRowOf ((int) coreProperties[lastSelectedBankProperty]);
     }
     else if (const auto id = sourcePresetId (core); id.isNotEmpty())
     {
