@@ -72,7 +72,7 @@ void BankListBox::importBankFiles (const juce::StringArray& files, int at)
             continue;
         }
 
-        if (! panel.showMessage ("Invalid bank", file.getFileName() + " does not contain a valid bank for this product")
+        if (! panel.showFailedChange ("Invalid bank", file.getFileName() + " does not contain a valid bank for this product")
              || alive == nullptr)
             return;
     }

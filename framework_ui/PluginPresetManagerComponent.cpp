@@ -1039,6 +1039,14 @@ bool PluginPresetManagerComponent::showMessage (const juce::String& title, const
     return alive != nullptr;
 }
 
+bool PluginPresetManagerComponent::showFailedChange (const juce::String& title, const juce::String& message)
+{
+    if (userManager == nullptr || ! userManager->isOpen() || ! userManager->isWritable())
+        return showMessage ("Preset database", "The preset database cannot be changed: it is not open or it is read-only");
+
+    return showMessage (title, message);
+}
+
 bool PluginPresetManagerComponent::askForName (juce::String& name, int mode, int kind)
 {
     const auto newOne = mode == 1;
@@ -1188,8 +1196,9 @@ void PluginPresetManagerComponent::renameBank (int bank)
 
 void PluginPresetManagerComponent::newBankFromFactory (int at, int factoryBank)
 {
-    if (factoryManager != nullptr)
-        userManager->importBank (at, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true);
+    if (factoryManager != nullptr
+        && ! userManager->importBank (at, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true))
+        showFailedChange ("Factory bank", "The factory bank could not be copied into your presets");
 }
 
 void PluginPresetManagerComponent::restoreBankFromFactory (int bank, int factoryBank)
@@ -1202,8 +1211,10 @@ void PluginPresetManagerComponent::restoreBankFromFactory (int bank, int factory
         return;
 
     // The factory copy goes in first: the old bank is deleted only once it is there.
-    if (userManager->importBank (bank, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true))
-        userManager->deleteBank (bank + 1, true);
+    if (! userManager->importBank (bank, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true))
+        showFailedChange ("Restore bank", "The factory bank could not be copied; the bank is unchanged");
+    else if (! userManager->deleteBank (bank + 1, true))
+        showFailedChange ("Restore bank", "The factory bank was added, but the old bank could not be removed");
 }
 
 void PluginPresetManagerComponent::copyBank (int bank, bool cut)
@@ -1217,7 +1228,7 @@ void PluginPresetManagerComponent::copyBank (int bank, bool cut)
 void PluginPresetManagerComponent::pasteBank (int at)
 {
     if (! userManager->importBank (at, readDocument (juce::SystemClipboard::getTextFromClipboard()), {}, true))
-        showMessage ("Invalid bank", "The clipboard content is not a valid bank for this product");
+        showFailedChange ("Invalid bank", "The clipboard content is not a valid bank for this product");
 }
 
 void PluginPresetManagerComponent::importBankFromFile (int at)
@@ -1228,7 +1239,7 @@ void PluginPresetManagerComponent::importBankFromFile (int at)
         return;
 
     if (! userManager->importBank (at, readDocument (file), {}, true)
-         && ! showMessage ("Invalid bank", "The file does not contain a valid bank for this product"))
+         && ! showFailedChange ("Invalid bank", "The file does not contain a valid bank for this product"))
         return;
 
     selectBankRowOf (at >= 0 ? at : bankRows.getLast());
@@ -1350,7 +1361,7 @@ void PluginPresetManagerComponent::pastePreset (int bank, int slot)
         return;
 
     if (! userManager->importPreset (! fixed, bank, slot, std::move (document), {}, true))
-        showMessage ("Invalid preset", "The clipboard content is not a valid preset for this product");
+        showFailedChange ("Invalid preset", "The clipboard content is not a valid preset for this product");
 }
 
 void PluginPresetManagerComponent::importPresetFromFile (int bank, int slot)
@@ -1367,7 +1378,7 @@ void PluginPresetManagerComponent::importPresetFromFile (int bank, int slot)
         return;
 
     if (! userManager->importPreset (! fixed, bank, slot, std::move (document), file.getFileNameWithoutExtension(), true)
-         && ! showMessage ("Invalid preset", "The file does not contain a valid preset for this product"))
+         && ! showFailedChange ("Invalid preset", "The file does not contain a valid preset for this product"))
         return;
 
     selectBankRowOf (bank >= 0 ? bank : bankRows.getLast());
