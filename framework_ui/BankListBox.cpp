@@ -121,6 +121,7 @@ void BankListBox::importPresetFilesAsBank (const juce::StringArray& files, int a
                 ++slot;
     }
 
+    // Files beyond a fixed bank's slots would vanish without a word: name them.
     if (taken < files.size())
     {
         juce::StringArray leftOut;

@@ -1146,6 +1146,8 @@ bool PluginPresetManagerComponent::writeDocument (std::unique_ptr<juce::XmlEleme
     rememberDialogFolder (chosen);
     const auto file = withDefaultExtension (chosen, extension);
 
+    // The chooser gives no overwrite warning of its own, and a write that
+    // failed silently would look like a finished export: ask, and report.
     if (file.exists()
          && ! askTwoButtons ("File exists", "\"" + file.getFullPathName() + "\" already exists. Do you want to replace it?",
                              "Replace", "Cancel", dialogParent))
@@ -1356,6 +1358,7 @@ void PluginPresetManagerComponent::pastePreset (int bank, int slot)
     const auto fixed = hasFixedSlotCount();
     auto document = readDocument (juce::SystemClipboard::getTextFromClipboard());
 
+    // Asked only for a text that parsed: nothing would replace the slot otherwise.
     if (document != nullptr && fixed && ! userManager->isPresetEmpty (bank, slot)
          && ! confirm ("Replacing preset", "You are replacing this preset, its previous content will be lost. Continue?"))
         return;
@@ -1373,6 +1376,7 @@ void PluginPresetManagerComponent::importPresetFromFile (int bank, int slot)
     const auto fixed = hasFixedSlotCount();
     auto document = readDocument (file);
 
+    // Asked only for a file that parsed: nothing would replace the slot otherwise.
     if (document != nullptr && fixed && ! userManager->isPresetEmpty (bank, slot)
          && ! confirm ("Replacing preset", "You are replacing this preset, its previous content will be lost. Continue?"))
         return;

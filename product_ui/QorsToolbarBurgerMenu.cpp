@@ -134,6 +134,8 @@ void QorsToolbar::popupBurgerMenu_()
     if (extra)
     {
         menu.addItem ("Reveal user data files", [folder = resources->getUserFolder()] { zt::openWithDefaultHandler (folder); });
+        // The installed data folder: the program's own folder holds only the
+        // binary on Linux, while the data beside it is what a user looks for.
         menu.addItem ("Reveal application folder", [folder = resources->getSystemFolder()] { zt::openWithDefaultHandler (folder); });
     }
 
