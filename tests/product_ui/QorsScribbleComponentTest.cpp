@@ -290,10 +290,7 @@ TEST_F (QorsScribbleComponentTest, TheTextDialogTakesTheKeyboardAtOnceAndTypingR
     ASSERT_TRUE (runMessageLoopUntil ([field] { return field->hasKeyboardFocus (false); }, 5000)) << "no click needed";
     EXPECT_EQ (field->getHighlightedText(), "hello") << "the text is selected";
 
-
-    // The messages of the dialog's opening arrive first, as they do long before anyone types.
-    runMessageLoopFor (100);
-    typeIntoWindowOf (*field, "kick");
+    ASSERT_TRUE (typeOnceFocused (*field, "kick")) << "typing replaced the text";
     EXPECT_TRUE (runMessageLoopUntil ([this] { return record (1)->text == "kick"; }));
     EXPECT_EQ (note (1)->getTextDialog(), nullptr) << "Return closed the dialog";
 }

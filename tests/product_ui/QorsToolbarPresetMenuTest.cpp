@@ -400,46 +400,28 @@ class KeyboardResponder : public QorsModalResponder
 public:
     int runAlertWindow (juce::AlertWindow& window) override
     {
-        auto* field = window.getTextEditor ("name");
         titles.add (window.getName());
 
-        if (field == nullptr)
-            return QorsModalResponder::runAlertWindow (window);
+        if (auto* field = window.getTextEditor ("name"))
+        {
+            const juce::Component::SafePointer<juce::TextEditor> safeField (field);
+            juce::MessageManager::callAsync ([this, safeField] { typeInto (safeField); });
+        }
 
-        const juce::Component::SafePointer<juce::TextEditor> safeField (field);
-        juce::Timer::callAfterDelay (10, [this, safeField] { typeOnceFocused (safeField, 0); });
         return QorsModalResponder::runAlertWindow (window);
     }
 
-    void typeOnceFocused (juce::Component::SafePointer<juce::TextEditor> field, int attempt)
+    void typeInto (juce::Component::SafePointer<juce::TextEditor> field)
     {
-        if (field == nullptr)
-            return;
+        // Seen before typing: the focus and the selection as the dialog came up by itself.
+        focused = field != nullptr && runMessageLoopUntil ([field] { return field == nullptr || field->hasKeyboardFocus (false); }, 5000)
+               && field != nullptr && field->hasKeyboardFocus (false);
+        proposalSelected = focused && field->getHighlightedRegion().getLength() == field->getTotalNumChars();
 
-        if (! field->hasKeyboardFocus (false) && attempt < 500)
-        {
-            juce::Timer::callAfterDelay (10, [this, field, attempt] { typeOnceFocused (field, attempt + 1); });
-            return;
-        }
-
-        focused = field->hasKeyboardFocus (false);
-        proposalSelected = field->getHighlightedRegion().getLength() == field->getTotalNumChars();
-
-        if (! focused)
-        {
-            // Nothing to type into: close the dialog so the test can go on.
-            if (auto* window = field->findParentComponentOfClass<juce::AlertWindow>())
-                window->exitModalState (0);
-
-            return;
-        }
-
-        // The messages of the dialog's opening arrive first, as they do long before anyone types.
-        juce::Timer::callAfterDelay (100, [this, field]
-        {
+        if (field == nullptr || ! focused || ! typeOnceFocused (*field, typed))
             if (field != nullptr)
-                typeIntoWindowOf (*field, typed);
-        });
+                if (auto* window = field->findParentComponentOfClass<juce::AlertWindow>())
+                    window->exitModalState (0);
     }
 
     juce::String typed;
