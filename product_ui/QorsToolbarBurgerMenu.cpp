@@ -495,7 +495,11 @@ void QorsToolbar::importPresets()
                 continue;
             }
 
+            // A name of control characters alone would leave a nameless preset: the file names it then.
             document.name = zt::cleanNameText (document.name).trim();
+
+            if (document.name.isEmpty())
+                document.name = zt::cleanNameText (file.getFileNameWithoutExtension()).trim();
 
             // Each insertion rebuilds the map, so the next file sees this one.
             auto slot = presetIndexMap.findSlot (document.name);

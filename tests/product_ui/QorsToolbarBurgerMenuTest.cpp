@@ -532,6 +532,13 @@ TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
 
     EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Good"));
 
+    // Control characters of a name stay outside; a name of nothing else takes the file's.
+    const auto controls = writePresetFile ("controls.kfp", "Lead\x01\x1b Synth", 0.5f);
+    const auto onlyControls = writePresetFile ("Nameless.kfp", "\x02\x03", 0.5f);
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { controls, onlyControls });
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Good", "Lead Synth", "Nameless"));
+
     // A store that fails is reported, not passed over.
     presets->close();
     ASSERT_TRUE (presets->open (false, false));
