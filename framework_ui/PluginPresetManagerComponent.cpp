@@ -1131,10 +1131,7 @@ bool PluginPresetManagerComponent::writeDocument (std::unique_ptr<juce::XmlEleme
     if (document == nullptr)
         return false;
 
-    auto name = juce::File::createLegalFileName (defaultName);
-
-    if (name.isEmpty())
-        name = "Untitled";
+    const auto name = fileNameForName (defaultName, "Untitled");
 
     juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
     const auto chosen = getResponder().chooseFileToSave ("Choose destination file",

@@ -63,14 +63,6 @@ namespace
         return state != nullptr && isStateOfThisProduct (*state);
     }
 
-    /** A legal file name for the text, never empty and never hidden: a name
-        typed as "../x" must not become the hidden file "..x". */
-    juce::String legalFileName (const juce::String& text, const juce::String& whenEmpty)
-    {
-        const auto legal = juce::File::createLegalFileName (text).trimCharactersAtStart (". ").trim();
-        return legal.isEmpty() ? whenEmpty : legal;
-    }
-
     /** The paths that failed, the first few whole, then how many more. */
     juce::String listOfFailures (const juce::StringArray& paths)
     {
@@ -319,7 +311,7 @@ void QorsToolbar::exportCurrentState()
     if (core->isDirty())
         name << " (modified)";
 
-    const auto fileName = legalFileName (name, "Untitled") + presetFileExtension;
+    const auto fileName = zt::fileNameForName (name, "Untitled") + presetFileExtension;
     const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                      | juce::FileBrowserComponent::warnAboutOverwriting;
 
@@ -387,7 +379,7 @@ void QorsToolbar::exportAllPresets()
 
         for (int bank = 0; bank < userPresets->getNumBanks(); ++bank)
         {
-            const auto bankName = firstFreeName (legalFileName (userPresets->getBankName (bank), "Bank " + juce::String (bank + 1)), bankFolders);
+            const auto bankName = firstFreeName (zt::fileNameForName (userPresets->getBankName (bank), "Bank " + juce::String (bank + 1)), bankFolders);
             bankFolders.insert (bankName.toLowerCase());
             const auto bankFolder = folder.getChildFile (bankName);
             std::set<juce::String> written;
@@ -399,7 +391,7 @@ void QorsToolbar::exportAllPresets()
                     continue;
 
                 const auto xml = userPresets->exportPresetXml (bank, slot, false);
-                const auto base = legalFileName (userPresets->getPresetName (bank, slot), "Untitled");
+                const auto base = zt::fileNameForName (userPresets->getPresetName (bank, slot), "Untitled");
                 const auto file = bankFolder.getChildFile (firstFreeName (base, written) + presetFileExtension);
                 written.insert (file.getFileNameWithoutExtension().toLowerCase());
 

@@ -98,6 +98,12 @@ juce::String cleanNameText (const juce::String& text)
     return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
 }
 
+juce::String fileNameForName (const juce::String& name, const juce::String& whenEmpty)
+{
+    const auto legal = juce::File::createLegalFileName (cleanNameText (name)).trimCharactersAtStart (". ").trim();
+    return legal.isEmpty() ? whenEmpty : legal;
+}
+
 void prepareNameField (juce::TextEditor& field, int maxLength)
 {
     const auto text = cleanNameText (field.getText());

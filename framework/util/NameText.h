@@ -12,6 +12,12 @@ namespace zt
     from other programs bring all of these along. */
 juce::String cleanNameText (const juce::String& text);
 
+/** A file name made from a name: characters that file names cannot hold are
+    removed, and so are dots and spaces at its start, so that a typed
+    "../x" neither leaves the folder nor becomes a hidden file. whenEmpty
+    when nothing is left. */
+juce::String fileNameForName (const juce::String& name, const juce::String& whenEmpty);
+
 /** Makes the text field of a name dialog fit for the user: what is typed or
     pasted is cleaned as cleanNameText does and stops at maxLength characters
     (0: no limit), and the text it holds now is cleaned and cut here, where

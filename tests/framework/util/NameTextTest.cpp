@@ -104,6 +104,25 @@ TEST (NameText, CleanedNamesAreValidTextThatEveryXmlDocumentCanHold)
     }
 }
 
+TEST (NameText, FileNamesFromNamesStayInTheirFolderAndAreNeverHidden)
+{
+    struct Case { const char* name; const char* expected; };
+    const Case cases[] = {
+        { "Bass",                "Bass" },
+        { "A/B: \"test\"",       "AB test" },
+        { "../../../../x/evil",  "xevil" },
+        { ".hidden",             "hidden" },
+        { " . .x",               "x" },
+        { "...",                 "Untitled" },
+        { "",                    "Untitled" },
+        { "Lead\x01Synth",       "LeadSynth" },
+        { "v1.2",                "v1.2" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zt::fileNameForName (c.name, "Untitled"), c.expected) << c.name;
+}
+
 TEST (NameText, ANameFieldTakesCleanTextUpToItsLimitWhereTheUserSeesIt)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
