@@ -1688,7 +1688,8 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml (const PresetDo
 {
     auto element = std::make_unique<juce::XmlElement> ("preset");
     element->setAttribute ("manager_format_version", 1);
-    element->setAttribute ("name", preset.name);
+    // Names stored by older builds may hold control characters, which no XML document may carry.
+    element->setAttribute ("name", cleanNameText (preset.name));
     element->setAttribute ("flag", preset.flag);
     element->setAttribute ("product_name", preset.productName);
 
@@ -1744,7 +1745,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::exportBankXml (juce::int64 bank
     const auto& record = found->second;
     auto element = std::make_unique<juce::XmlElement> ("bank");
     element->setAttribute ("manager_format_version", 1);
-    element->setAttribute ("name", record.name);
+    element->setAttribute ("name", cleanNameText (record.name));
     element->setAttribute ("product_name", productName);
     element->setAttribute ("created_with", record.createdWithVersionCode);
     element->setAttribute ("allow_condition", record.allowCondition);

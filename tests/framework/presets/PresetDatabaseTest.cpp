@@ -244,11 +244,22 @@ TEST (PresetDatabase, NamesAreStoredWithoutControlCharactersWhicheverWayTheyCome
         EXPECT_EQ (c.slot < 0 ? manager.getBankName (c.bank) : manager.getPresetName (c.bank, c.slot), c.expected);
     }
 
-    const auto exported = manager.exportBankXml (manager.getBankId (0), false)->toString();
-    EXPECT_TRUE (juce::parseXML (exported) != nullptr);
+    // Names an older build stored with control characters are written cleaned.
+    sql (file, "UPDATE presets SET name = 'Old' || char(1) || 'Name' WHERE presetindex = 0");
+    ASSERT_TRUE (manager.reload());
+    ASSERT_EQ (manager.getPresetName (0, 0), juce::String ("Old\x01Name"));
 
-    for (int control = 1; control < 0x20; ++control)
-        EXPECT_FALSE (exported.contains ("&#" + juce::String (control) + ";")) << control;
+    const juce::String documents[] = { manager.exportBankXml (manager.getBankId (0), false)->toString(),
+                                       manager.exportPresetXml (0, 0, false)->toString() };
+
+    for (const auto& exported : documents)
+    {
+        EXPECT_TRUE (juce::parseXML (exported) != nullptr);
+        EXPECT_TRUE (exported.contains ("OldName"));
+
+        for (int control = 1; control < 0x20; ++control)
+            EXPECT_FALSE (exported.contains ("&#" + juce::String (control) + ";")) << control;
+    }
 }
 
 TEST (PresetDatabase, DamagedFilesLeaveTheManagerClosed)
