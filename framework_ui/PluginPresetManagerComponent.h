@@ -175,7 +175,8 @@ public:
     /** An "OK" message; false when the panel went away meanwhile. */
     bool showMessage (const juce::String& title, const juce::String& message);
 
-    /** Parses a document file or text as XML, refusing anything above maxDocumentBytes. */
+    /** Parses a document file or text from outside as XML, refusing anything
+        above maxDocumentBytes and anything the nesting guard refuses. */
     static std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
     static std::unique_ptr<juce::XmlElement> readDocument (const juce::String& text);
 

@@ -12,6 +12,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/util/SafeXml.h"
 #include "framework/util/SystemLauncher.h"
 #include "framework_ui/SnowWhiteTheme.h"
 #include "product_ui/QorsEditor.h"
@@ -58,7 +59,7 @@ namespace
         if (! document.valid || document.content.isEmpty() || document.content.getSize() > (size_t) maxDocumentSize)
             return false;
 
-        const auto state = juce::AudioProcessor::getXmlFromBinary (document.content.getData(), (int) document.content.getSize());
+        const auto state = zt::getXmlFromBinarySafely (document.content.getData(), (int) document.content.getSize());
         return state != nullptr && isStateOfThisProduct (*state);
     }
 
@@ -202,7 +203,7 @@ void QorsToolbar::copyState()
     juce::MemoryBlock blob;
     processor->getStateInformation (blob);
 
-    if (const auto state = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()))
+    if (const auto state = zt::getXmlFromBinarySafely (blob.getData(), (int) blob.getSize()))
         juce::SystemClipboard::copyTextToClipboard (state->toString());
 }
 
@@ -214,7 +215,7 @@ std::unique_ptr<juce::XmlElement> QorsToolbar::readPasteableState()
     if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxDocumentSize)
         return {};
 
-    auto state = juce::parseXML (text);
+    auto state = zt::parseXmlSafely (text);
     return state != nullptr && isStateOfThisProduct (*state) ? std::move (state) : nullptr;
 }
 
@@ -424,7 +425,7 @@ void QorsToolbar::importPresets()
             if (! file.existsAsFile() || file.getSize() > maxDocumentSize)
                 continue;
 
-            auto document = userPresets->parsePresetXml (juce::parseXML (file), file.getFileNameWithoutExtension());
+            auto document = userPresets->parsePresetXml (zt::parseXmlFileSafely (file), file.getFileNameWithoutExtension());
 
             if (! holdsStateOfThisProduct (document))
                 continue;

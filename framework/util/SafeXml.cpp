@@ -267,6 +267,28 @@ private:
     juce::String::CharPointerType cursor;
     const int maximumDepth;
 };
+
+/** The file's bytes as text, when they are strict UTF-8 (after an optional
+    byte order mark): the bytes are checked before any text function walks them. */
+bool readUtf8File (const juce::File& file, juce::String& text)
+{
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+    auto size = data.getSize();
+
+    if (size >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+        bytes += 3, size -= 3;
+
+    if (! isValidUtf8Text (bytes, size))
+        return false;
+
+    text = juce::String::fromUTF8 (bytes, (int) size);
+    return true;
+}
 } // namespace
 
 bool isValidUtf8Text (const void* data, size_t numBytes)
@@ -380,10 +402,8 @@ std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file)
 {
     // Read as text first: the parser given a file would also read the files a
     // document type declaration names.
-    if (! file.existsAsFile())
-        return nullptr;
-
-    return parseXmlSafely (file.loadFileAsString());
+    juce::String text;
+    return readUtf8File (file, text) ? parseXmlSafely (text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int sizeInBytes)
@@ -411,6 +431,21 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int 
         return nullptr;
 
     return parseXmlSafely (juce::String::fromUTF8 (text, (int) length));
+}
+
+std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file, const juce::PropertiesFile::Options& options,
+                                                          const juce::File& aside)
+{
+    // The properties file's own reader parses whatever it finds, following
+    // document type declarations and recursing once per level. An empty file
+    // holds nothing it could misread.
+    juce::String text;
+
+    if (file.existsAsFile() && file.getSize() > 0 && ! (readUtf8File (file, text) && isPlainXmlWithin (text)))
+        if (! file.moveFileTo (aside))
+            return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+
+    return std::make_unique<juce::PropertiesFile> (file, options);
 }
 
 } // namespace zt
