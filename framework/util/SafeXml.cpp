@@ -1,5 +1,6 @@
 #include "framework/util/SafeXml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -440,10 +441,26 @@ std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file
     // document type declarations and recursing once per level. An empty file
     // holds nothing it could misread.
     juce::String text;
+    const auto plain = ! file.existsAsFile() || file.getSize() == 0 || (readUtf8File (file, text) && isPlainXmlWithin (text));
 
-    if (file.existsAsFile() && file.getSize() > 0 && ! (readUtf8File (file, text) && isPlainXmlWithin (text)))
-        if (! file.moveFileTo (aside))
-            return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    if (plain)
+    {
+        auto properties = std::make_unique<juce::PropertiesFile> (file, options);
+
+        // Its writer parses again every value that begins as markup: an
+        // escaped document in an attribute would reach the parser unguarded.
+        const auto& values = properties->getAllProperties().getAllValues();
+        const auto unsafe = std::any_of (values.begin(), values.end(), [] (const juce::String& value)
+        {
+            return value.trimStart().startsWithChar ('<') && ! isPlainXmlWithin (value);
+        });
+
+        if (! unsafe)
+            return properties;
+    }
+
+    if (! file.moveFileTo (aside))
+        return std::make_unique<juce::PropertiesFile> (juce::File(), options);
 
     return std::make_unique<juce::PropertiesFile> (file, options);
 }

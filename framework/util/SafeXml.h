@@ -62,9 +62,10 @@ std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file);
 std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int sizeInBytes);
 
 /** A juce::PropertiesFile on the file. A properties file reads its file with
-    the dependency's parser as it is made, so a file there that is not plain
-    XML within the nesting limit is first moved to `aside`, and the
-    properties start empty. When such a file cannot be moved, the properties
+    the dependency's parser as it is made, and parses again every value that
+    begins as markup when it saves; so a file there that is not plain XML
+    within the nesting limit, or holds such a value, is moved to `aside`, and
+    the properties start empty. When such a file cannot be moved, the properties
     file is made on no file at all, so that nothing reads or writes it:
     getFile() then differs from the file asked for. */
 std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file, const juce::PropertiesFile::Options& options,

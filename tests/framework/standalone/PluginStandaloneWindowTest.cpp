@@ -278,27 +278,91 @@ TEST_F (PluginStandaloneWindowTest, AnEmptyStateIsIgnoredAndOneThatDoesNotDecode
     }
 }
 
+// Damaged, or more than the properties file's parser may read (it recurses
+// once per level and follows document types): kept aside unread and told.
 TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileIsKeptToldAndReplacedAtExit)
 {
+    const auto nested = (juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000)).toStdString();
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] {
+        { "cut short", "<PROPERTIES><VALUE name=\"windowX\" val=\"12\"" },
+        { "nested 40000 levels", "<PROPERTIES><VALUE name=\"audioSetup\">" + nested + "</VALUE></PROPERTIES>" },
+        // Escaped in an attribute: the file is plain, but the stored setup is read as XML again.
+        { "a value nested 40000 levels", "<PROPERTIES><VALUE name=\"windowX\" val=\"12\"/><VALUE name=\"audioSetup\" val=\""
+                                          + juce::String (nested).replace ("<", "&lt;").replace (">", "&gt;").toStdString() + "\"/></PROPERTIES>" },
+        { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY x \"12\">]><PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>" },
+        { "not UTF-8", "<PROPERTIES><VALUE name=\"windowX\" val=\"\xff\"/></PROPERTIES>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().getParentDirectory().deleteRecursively();
+        settingsFile().getParentDirectory().createDirectory();
+        const juce::MemoryBlock bytes (c.text.data(), c.text.size());
+        ASSERT_TRUE (settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+
+        {
+            auto window = makeWindow ([] { return new StateProcessor(); });
+            const auto notices = zt::StartupNotices::takeAll();
+            const auto kept = rejectedCopies();
+            ASSERT_EQ (notices.size(), 1u);
+            ASSERT_EQ (kept.size(), 1);
+            EXPECT_TRUE (notices[0].text.startsWith ("The settings of the last session could not be read")) << notices[0].text;
+            EXPECT_TRUE (notices[0].text.contains (kept[0].getFullPathName()));
+            juce::MemoryBlock keptBytes;
+            ASSERT_TRUE (kept[0].loadFileAsData (keptBytes));
+            EXPECT_EQ (keptBytes, bytes) << "kept as it was";
+        }
+
+        EXPECT_TRUE (openSettings()->containsKey ("windowX")) << "a sound file was written at exit";
+
+        auto window = makeWindow ([] { return new StateProcessor(); });
+        EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "the next start is sound";
+        EXPECT_EQ (rejectedCopies().size(), 1);
+    }
+}
+
+TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileThatCannotBeMovedIsLeftUnreadAndUnsaved)
+{
+    // Root moves any file; a read-only disk stops root as well.
+    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+
+    if (::geteuid() == 0)
+    {
+        disk = std::make_unique<qs::test::ScopedTmpfs> (settingsFile().getParentDirectory(), 256 * 1024);
+
+        if (! disk->isMounted())
+            GTEST_SKIP() << disk->whyNot();
+    }
+
     settingsFile().getParentDirectory().createDirectory();
-    const juce::String garbage ("<PROPERTIES><VALUE name=\"windowX\" val=\"12\"");
-    ASSERT_TRUE (settingsFile().replaceWithText (garbage));
+    const auto deep = "<PROPERTIES><VALUE name=\"windowX\">" + juce::String::repeatedString ("<a>", 40000) + "</VALUE></PROPERTIES>";
+    ASSERT_TRUE (settingsFile().replaceWithText (deep));
+
+    if (disk != nullptr)
+        ASSERT_TRUE (disk->setReadOnly (true));
+    else
+        ASSERT_TRUE (settingsFile().getParentDirectory().setReadOnly (true));
 
     {
         auto window = makeWindow ([] { return new StateProcessor(); });
         const auto notices = zt::StartupNotices::takeAll();
-        const auto kept = rejectedCopies();
         ASSERT_EQ (notices.size(), 1u);
-        ASSERT_EQ (kept.size(), 1);
         EXPECT_TRUE (notices[0].text.startsWith ("The settings of the last session could not be read")) << notices[0].text;
-        EXPECT_EQ (kept[0].loadFileAsString(), garbage) << "kept as it was";
+        EXPECT_TRUE (notices[0].text.contains ("left as it was")) << notices[0].text;
     }
 
-    EXPECT_TRUE (openSettings()->containsKey ("windowX")) << "a sound file was written at exit";
+    EXPECT_EQ (settingsFile().loadFileAsString(), deep) << "nothing was written over it at exit";
+    EXPECT_TRUE (rejectedCopies().isEmpty());
 
-    auto window = makeWindow ([] { return new StateProcessor(); });
-    EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "the next start is sound";
-    EXPECT_EQ (rejectedCopies().size(), 1);
+    if (disk != nullptr)
+        ASSERT_TRUE (disk->setReadOnly (false));
+    else
+        ASSERT_TRUE (settingsFile().getParentDirectory().setReadOnly (false));
 }
 
 TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
