@@ -216,7 +216,14 @@ std::unique_ptr<juce::XmlElement> QorsToolbar::readPasteableState()
         return {};
 
     auto state = zt::parseXmlSafely (text);
-    return state != nullptr && isStateOfThisProduct (*state) ? std::move (state) : nullptr;
+
+    if (state == nullptr || ! isStateOfThisProduct (*state))
+        return nullptr;
+
+    // Text means nothing to a state, and the host blob's writer that the paste
+    // goes through crashes on an element that follows text.
+    zt::removeTextElements (*state);
+    return state;
 }
 
 void QorsToolbar::pasteState (const juce::XmlElement& state)

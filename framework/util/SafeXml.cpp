@@ -290,6 +290,19 @@ bool readUtf8File (const juce::File& file, juce::String& text)
     text = juce::String::fromUTF8 (bytes, (int) size);
     return true;
 }
+
+/** A document without a single text element: none of the settings files we write holds one. */
+bool holdsNoText (const juce::XmlElement* element)
+{
+    if (element == nullptr || element->isTextElement())
+        return false;
+
+    for (auto* child : element->getChildIterator())
+        if (! holdsNoText (child))
+            return false;
+
+    return true;
+}
 } // namespace
 
 bool isValidUtf8Text (const void* data, size_t numBytes)
@@ -438,10 +451,11 @@ std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file
                                                           const juce::File& aside)
 {
     // The properties file's own reader parses whatever it finds, following
-    // document type declarations and recursing once per level. An empty file
-    // holds nothing it could misread.
+    // document type declarations and recursing once per level, and writes each
+    // stored element again in the single-line form, which crashes on an
+    // element that follows text. An empty file holds nothing it could misread.
     juce::String text;
-    const auto plain = ! file.existsAsFile() || file.getSize() == 0 || (readUtf8File (file, text) && isPlainXmlWithin (text));
+    const auto plain = ! file.existsAsFile() || file.getSize() == 0 || (readUtf8File (file, text) && holdsNoText (parseXmlSafely (text).get()));
 
     if (plain)
     {

@@ -191,6 +191,17 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
     EXPECT_EQ (core->getCurrentQorsSetup()->getScribbles().getOrder().size(), 1);
     EXPECT_EQ (currentName(), "Bass");
     EXPECT_TRUE (core->isDirty()) << "the copied state had unsaved changes";
+
+    // Text between the elements of a state from another program is dropped on the way.
+    setWet (0.9f);
+    chooseBurgerItem ("Copy current state");
+    const auto copied = juce::SystemClipboard::getTextFromClipboard();
+    ASSERT_TRUE (copied.contains ("<effect"));
+    juce::SystemClipboard::copyTextToClipboard (copied.replace ("<effect", "stray text<effect"));
+    setWet (0.5f);
+    answer ({ { 1 } });
+    chooseBurgerItem ("Paste current state");
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return std::abs (wet() - 0.9f) < 1.0e-4f; })) << wet();
 }
 
 TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)

@@ -295,6 +295,8 @@ TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileIsKeptToldAndReplace
                                           + juce::String (nested).replace ("<", "&lt;").replace (">", "&gt;").toStdString() + "\"/></PROPERTIES>" },
         { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY x \"12\">]><PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>" },
         { "not UTF-8", "<PROPERTIES><VALUE name=\"windowX\" val=\"\xff\"/></PROPERTIES>" },
+        // The reader writes a stored element again in a form that crashes on an element after text.
+        { "text before an element", "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP>text<a><b/></a></DEVICESETUP></VALUE></PROPERTIES>" },
     };
 
     for (const auto& c : cases)
