@@ -1,6 +1,7 @@
 #include "framework/resources/PreferencesSet.h"
 
 #include "framework/util/FileReplacement.h"
+#include "framework/util/SafeJson.h"
 #include "framework/util/SafeXml.h"
 
 namespace zt
@@ -228,7 +229,7 @@ void PreferencesSet::load()
         if (key == keys.end() || ! storage->containsKey (key->second))
             continue;
 
-        auto loaded = juce::JSON::fromString (storage->getValue (key->second));
+        auto loaded = parseJsonSafely (storage->getValue (key->second));
 
         if (fitsDefault (value, loaded))
             value = loaded;

@@ -272,6 +272,7 @@ TEST_F (NewVersionCheckTest, RepliesWithoutANewVersionShowNothing)
         { "new as text", { "{\"new\": \"true\", \"version\": \"1.2.0\"}" } },
         { "garbage", { "<html>not json</html>" } },
         { "a JSON array", { "[true]" } },
+        { "nested past the limit", { "{\"new\": true, \"version\": \"1.2.0\", \"x\": " + juce::String::repeatedString ("[", 60000) + "}" } },
         { "an error status", { replyFor ("1.2.0"), 500 } },
     };
 

@@ -117,7 +117,7 @@ TEST_F (PreferencesSetFile, HandEditedValuesOfTheWrongTypeKeepTheDefault)
     {
         int id;
         const char* key;
-        const char* stored;
+        juce::String stored;
         juce::var expected;
     };
 
@@ -139,6 +139,9 @@ TEST_F (PreferencesSetFile, HandEditedValuesOfTheWrongTypeKeepTheDefault)
         { gain, "gain", "2", 2.0 },
         { gain, "gain", "0.25", 0.25 },
         { gain, "gain", "\"loud\"", 0.5 },
+        // The parser recurses once per level: it never sees this.
+        { userScale, "userScalePercent", juce::String::repeatedString ("[", 100000), 100 },
+        { userScale, "userScalePercent", "[" + juce::String::repeatedString ("{\"a\": [", 50000), 100 },
     };
 
     for (const auto& testCase : cases)

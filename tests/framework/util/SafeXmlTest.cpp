@@ -201,8 +201,16 @@ std::string withoutComments (const std::string& text)
     return code;
 }
 
-/** "path:line: text" of every raw parser call in the program's sources. */
-std::vector<std::string> rawParserCallsIn (const juce::File& sourceRoot, const juce::String& folder)
+/** The calls that hand text to the dependency's JSON parser: only
+    framework/util/SafeJson.cpp may make them. */
+const std::regex& rawJsonParserCall()
+{
+    static const std::regex pattern (R"(\bJSON::(parse|fromString)\s*\()");
+    return pattern;
+}
+
+/** "path:line: text" of every call the pattern finds in the program's sources. */
+std::vector<std::string> rawParserCallsIn (const juce::File& sourceRoot, const juce::String& folder, const std::regex& call)
 {
     std::vector<std::string> found;
 
@@ -213,7 +221,7 @@ std::vector<std::string> rawParserCallsIn (const juce::File& sourceRoot, const j
         std::string line;
 
         for (int number = 1; std::getline (code, line); ++number)
-            if (std::regex_search (line, rawParserCall()))
+            if (std::regex_search (line, call))
                 found.push_back (file.getRelativePathFrom (sourceRoot).toStdString() + ":" + std::to_string (number) + ": " + line);
     }
 
@@ -250,26 +258,41 @@ TEST (SafeXml, TheRawParserCallsAreRecognised)
     for (const auto& c : cases)
         EXPECT_EQ (std::regex_search (c.line, rawParserCall()), c.raw) << c.line;
 
+    EXPECT_TRUE (std::regex_search ("auto parsed = juce::JSON::parse (json);", rawJsonParserCall()));
+    EXPECT_TRUE (std::regex_search ("auto value = juce::JSON::fromString (text);", rawJsonParserCall()));
+    EXPECT_FALSE (std::regex_search ("storage->setValue (key, juce::JSON::toString (value));", rawJsonParserCall()));
+    EXPECT_FALSE (std::regex_search ("auto value = parseJsonSafely (text);", rawJsonParserCall()));
+
     EXPECT_EQ (withoutComments ("a // parseXML (x)\nb /* XmlDocument\n */ c"), "a \nb \n c");
 }
 
-// Outside text becomes XML only through the nesting guard: a new call to the
-// raw parser anywhere in the program fails here with its place.
-TEST (SafeXml, NothingButTheGuardCallsTheRawParser)
+// Outside text becomes XML or JSON only through the nesting guards: a new
+// call to a raw parser anywhere in the program fails here with its place.
+TEST (SafeXml, NothingButTheGuardsCallTheRawParsers)
 {
     const juce::File sourceRoot (QS_SOURCE_DIR);
-    std::vector<std::string> calls;
+    const struct
+    {
+        const std::regex& call;
+        std::string guard;
+    } guards[] {
+        { rawParserCall(), "framework/util/SafeXml.cpp:" },
+        { rawJsonParserCall(), "framework/util/SafeJson.cpp:" },
+    };
 
-    for (const auto* folder : { "app", "engine", "framework", "framework_ui", "product_ui", "tools", "bench" })
-        for (auto& call : rawParserCallsIn (sourceRoot, folder))
-            calls.push_back (std::move (call));
+    for (const auto& g : guards)
+    {
+        std::vector<std::string> calls;
 
-    const auto guard = std::string ("framework/util/SafeXml.cpp:");
-    const auto inGuard = std::count_if (calls.begin(), calls.end(), [&] (const std::string& call) { return call.rfind (guard, 0) == 0; });
-    EXPECT_GE (inGuard, 2) << "the guard itself calls the parser and makes the properties file: the scan read the sources";
+        for (const auto* folder : { "app", "engine", "framework", "framework_ui", "product_ui", "tools", "bench" })
+            for (auto& call : rawParserCallsIn (sourceRoot, folder, g.call))
+                calls.push_back (std::move (call));
 
-    calls.erase (std::remove_if (calls.begin(), calls.end(), [&] (const std::string& call) { return call.rfind (guard, 0) == 0; }), calls.end());
+        const auto inGuard = [&] (const std::string& call) { return call.rfind (g.guard, 0) == 0; };
+        EXPECT_GE (std::count_if (calls.begin(), calls.end(), inGuard), 1) << g.guard << " calls the parser itself: the scan read the sources";
+        calls.erase (std::remove_if (calls.begin(), calls.end(), inGuard), calls.end());
 
-    for (const auto& call : calls)
-        ADD_FAILURE() << "a raw XML parser call outside SafeXml: " << call;
+        for (const auto& call : calls)
+            ADD_FAILURE() << "a raw parser call outside " << g.guard << " " << call;
+    }
 }
