@@ -138,6 +138,35 @@ protected:
     const qs::test::TemporaryFolder scratch { "qs_standalone" };
     std::unique_ptr<zt::PlatformFolders::ScopedOverride> folders;
 };
+
+/** Makes a file or folder under the settings folder read-only. Root writes
+    through a read-only mode, so for root the settings folder becomes a small
+    disk of its own that turns read-only; whyNot says why it could not be
+    mounted. */
+class ReadOnlySettings
+{
+public:
+    explicit ReadOnlySettings (const juce::File& folder)
+    {
+        if (::geteuid() != 0)
+            return;
+
+        disk = std::make_unique<qs::test::ScopedTmpfs> (folder, 256 * 1024);
+
+        if (! disk->isMounted())
+            whyNot = disk->whyNot();
+    }
+
+    bool set (const juce::File& target, bool readOnly)
+    {
+        return disk != nullptr ? disk->setReadOnly (readOnly) : target.setReadOnly (readOnly);
+    }
+
+    juce::String whyNot;
+
+private:
+    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+};
 } // namespace
 
 TEST (PluginStandaloneWindowPlacement, ConstrainsToTheDisplaysUserAreas)
@@ -330,25 +359,15 @@ TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileIsKeptToldAndReplace
 
 TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileThatCannotBeMovedIsLeftUnreadAndUnsaved)
 {
-    // Root moves any file; a read-only disk stops root as well.
-    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+    ReadOnlySettings readOnly (settingsFile().getParentDirectory());
 
-    if (::geteuid() == 0)
-    {
-        disk = std::make_unique<qs::test::ScopedTmpfs> (settingsFile().getParentDirectory(), 256 * 1024);
-
-        if (! disk->isMounted())
-            GTEST_SKIP() << disk->whyNot();
-    }
+    if (readOnly.whyNot.isNotEmpty())
+        GTEST_SKIP() << readOnly.whyNot;
 
     settingsFile().getParentDirectory().createDirectory();
     const auto deep = "<PROPERTIES><VALUE name=\"windowX\">" + juce::String::repeatedString ("<a>", 40000) + "</VALUE></PROPERTIES>";
     ASSERT_TRUE (settingsFile().replaceWithText (deep));
-
-    if (disk != nullptr)
-        ASSERT_TRUE (disk->setReadOnly (true));
-    else
-        ASSERT_TRUE (settingsFile().getParentDirectory().setReadOnly (true));
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), true));
 
     {
         auto window = makeWindow ([] { return new StateProcessor(); });
@@ -360,25 +379,15 @@ TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileThatCannotBeMovedIsL
 
     EXPECT_EQ (settingsFile().loadFileAsString(), deep) << "nothing was written over it at exit";
     EXPECT_TRUE (rejectedCopies().isEmpty());
-
-    if (disk != nullptr)
-        ASSERT_TRUE (disk->setReadOnly (false));
-    else
-        ASSERT_TRUE (settingsFile().getParentDirectory().setReadOnly (false));
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), false));
 }
 
 TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
 {
-    // Root writes any file; a read-only disk stops root as well.
-    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+    ReadOnlySettings readOnly (settingsFile().getParentDirectory());
 
-    if (::geteuid() == 0)
-    {
-        disk = std::make_unique<qs::test::ScopedTmpfs> (settingsFile().getParentDirectory(), 256 * 1024);
-
-        if (! disk->isMounted())
-            GTEST_SKIP() << disk->whyNot();
-    }
+    if (readOnly.whyNot.isNotEmpty())
+        GTEST_SKIP() << readOnly.whyNot;
 
     juce::StringPairArray values;
     values.set ("windowX", "40");
@@ -386,11 +395,7 @@ TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
     values.set ("filterState", base64Of ("kept state"));
     writeSettings (values);
     const auto before = settingsFile().loadFileAsString();
-
-    if (disk != nullptr)
-        ASSERT_TRUE (disk->setReadOnly (true));
-    else
-        ASSERT_TRUE (settingsFile().setReadOnly (true));
+    ASSERT_TRUE (readOnly.set (settingsFile(), true));
 
     StateProcessor* processor = nullptr;
     auto window = makeWindow ([&] { return processor = new StateProcessor(); });
@@ -405,11 +410,7 @@ TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
     window->setTopLeftPosition (200, 100);
     window.reset();
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
-
-    if (disk != nullptr)
-        ASSERT_TRUE (disk->setReadOnly (false));
-    else
-        settingsFile().setReadOnly (false);
+    readOnly.set (settingsFile(), false);
 }
 
 TEST_F (PluginStandaloneWindowTest, TheDeviceIsClosedBeforeTheStateIsTakenAndTheEditorAfter)
