@@ -462,11 +462,12 @@ std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file
         auto properties = std::make_unique<juce::PropertiesFile> (file, options);
 
         // Its writer parses again every value that begins as markup: an
-        // escaped document in an attribute would reach the parser unguarded.
+        // escaped document in an attribute would reach the parser unguarded,
+        // and come back as an element the reader writes again.
         const auto& values = properties->getAllProperties().getAllValues();
         const auto unsafe = std::any_of (values.begin(), values.end(), [] (const juce::String& value)
         {
-            return value.trimStart().startsWithChar ('<') && ! isPlainXmlWithin (value);
+            return value.trimStart().startsWithChar ('<') && ! holdsNoText (parseXmlSafely (value).get());
         });
 
         if (! unsafe)

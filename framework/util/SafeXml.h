@@ -62,11 +62,12 @@ std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file);
 std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int sizeInBytes);
 
 /** A juce::PropertiesFile on the file. A properties file reads its file with
-    the dependency's parser as it is made, and parses again every value that
-    begins as markup when it saves; so a file there that is not plain XML
-    within the nesting limit, holds text (its reader would write it again in
-    a form that crashes on an element after text) or holds such a value, is
-    moved to `aside`, and the properties start empty. When such a file cannot be moved, the properties
+    the dependency's parser as it is made, writes each stored element again
+    in the single-line form (which crashes on an element after text), and
+    parses again every value that begins as markup when it saves. So a file
+    there that is not plain XML within the nesting limit, holds text, or
+    holds a value that would not pass the guard is moved to `aside` first,
+    and the properties start empty. When it cannot be moved, the properties
     file is made on no file at all, so that nothing reads or writes it:
     getFile() then differs from the file asked for. */
 std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file, const juce::PropertiesFile::Options& options,
