@@ -219,7 +219,8 @@ TEST_F (NewVersionCheckTest, ADamagedCheckFileIsSetAsideUnread)
     const auto nested = juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000);
     const juce::String cases[] {
         "<PROPERTIES><VALUE name=\"" + NewVersionAvailableComponent::keyFor ("1.2.0") + "\">" + nested + "</VALUE></PROPERTIES>",
-        "<PROPERTIES><VALUE name=\"other\" val=\"" + nested.replace ("<", "&lt;").replace (">", "&gt;") + "\"/></PROPERTIES>",
+        "<PROPERTIES><VALUE name=\"other\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 40000)
+            + juce::String::repeatedString ("&lt;/a&gt;", 40000) + "\"/></PROPERTIES>",
     };
 
     serveReply (replyFor ("1.2.0"));

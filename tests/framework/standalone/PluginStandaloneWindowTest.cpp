@@ -321,7 +321,8 @@ TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileIsKeptToldAndReplace
         { "nested 40000 levels", "<PROPERTIES><VALUE name=\"audioSetup\">" + nested + "</VALUE></PROPERTIES>" },
         // Escaped in an attribute: the file is plain, but the stored setup is read as XML again.
         { "a value nested 40000 levels", "<PROPERTIES><VALUE name=\"windowX\" val=\"12\"/><VALUE name=\"audioSetup\" val=\""
-                                          + juce::String (nested).replace ("<", "&lt;").replace (">", "&gt;").toStdString() + "\"/></PROPERTIES>" },
+                                          + (juce::String::repeatedString ("&lt;a&gt;", 40000) + juce::String::repeatedString ("&lt;/a&gt;", 40000)).toStdString()
+                                          + "\"/></PROPERTIES>" },
         { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY x \"12\">]><PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>" },
         { "not UTF-8", "<PROPERTIES><VALUE name=\"windowX\" val=\"\xff\"/></PROPERTIES>" },
         // The reader writes a stored element again in a form that crashes on an element after text.
