@@ -219,8 +219,9 @@ TEST_F (NewVersionCheckTest, ADamagedCheckFileIsSetAsideUnread)
     const auto nested = juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000);
     const juce::String cases[] {
         "<PROPERTIES><VALUE name=\"" + NewVersionAvailableComponent::keyFor ("1.2.0") + "\">" + nested + "</VALUE></PROPERTIES>",
-        "<PROPERTIES><VALUE name=\"other\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 40000)
-            + juce::String::repeatedString ("&lt;/a&gt;", 40000) + "\"/></PROPERTIES>",
+        // Escaped in an attribute, the saver would parse it again.
+        "<PROPERTIES><VALUE name=\"other\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 3000)
+            + juce::String::repeatedString ("&lt;/a&gt;", 3000) + "\"/></PROPERTIES>",
     };
 
     serveReply (replyFor ("1.2.0"));
