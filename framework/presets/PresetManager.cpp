@@ -348,12 +348,44 @@ bool PresetManager::execute (const char* sql)
 }
 
 //==============================================================================
-bool PresetManager::createDatabase (const juce::File& file)
+PresetManager::FileCondition PresetManager::checkSchemaColumns (sqlite3* connection)
+{
+    // Only the two bank columns that older files lack are ever added, and
+    // only to a table (a view takes none): a file without any of these
+    // cannot be brought to the schema. A lock taken by another process
+    // meanwhile is no damage.
+    const auto whyNot = [connection]
+    {
+        const auto condition = conditionOf (sqlite3_errcode (connection));
+        return condition == FileCondition::sound ? FileCondition::damaged : condition;
+    };
+
+    for (auto* sql : { "SELECT bankid, bankindex, name FROM banks",
+                       "SELECT presetid, bankid, presetindex, name, flag, contentid FROM presets",
+                       "SELECT contentid, content FROM presetcontents" })
+        if (! Statement (connection, sql).isValid())
+            return whyNot();
+
+    Statement tables (connection, "SELECT COUNT(1) FROM sqlite_master WHERE type = 'table' "
+                                  "AND name IN ('banks', 'presets', 'presetcontents')");
+
+    if (! tables.next())
+        return whyNot();
+
+    return tables.getInt (0) == 3 ? FileCondition::sound : FileCondition::damaged;
+}
+
+bool PresetManager::createDatabase (const juce::File& file, FileCondition* whyNot)
 {
     // Never over a file that holds anything. The new file is built aside and
     // renamed into place, so a full disk or a kill leaves no half-made one.
     if (file.exists() && ! (file.existsAsFile() && file.getSize() == 0))
+    {
+        if (whyNot != nullptr)
+            *whyNot = FileCondition::notAFile;
+
         return false;
+    }
 
     FileReplacement replacement (file);
     sqlite3* connection = nullptr;
@@ -376,8 +408,26 @@ bool PresetManager::createDatabase (const juce::File& file)
     for (auto* sql : schema)
         ok = ok && sqlite3_exec (connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 
+    // A folder that refuses the new file reads as a read-only database.
+    auto failure = ok ? FileCondition::sound
+                      : conditionOf (connection != nullptr ? sqlite3_errcode (connection) : SQLITE_CANTOPEN);
+
     ok = sqlite3_close (connection) == SQLITE_OK && ok;
-    return ok && replacement.commit() == FileReplacement::Outcome::replaced;
+
+    if (ok)
+    {
+        const auto outcome = replacement.commit();
+
+        if (outcome == FileReplacement::Outcome::replaced)
+            return true;
+
+        failure = outcome == FileReplacement::Outcome::writeFailed ? FileCondition::full : FileCondition::readOnly;
+    }
+
+    if (whyNot != nullptr)
+        *whyNot = failure == FileCondition::full ? FileCondition::full : FileCondition::readOnly;
+
+    return false;
 }
 
 PresetManager::FileCondition PresetManager::examineFile (const juce::File& file, int waitMs)
@@ -423,10 +473,8 @@ PresetManager::FileCondition PresetManager::examineFile (const juce::File& file,
             condition = FileCondition::damaged;
     }
 
-    if (condition == FileCondition::sound
-         && ! (hasColumn (connection, "banks", "bankid") && hasColumn (connection, "presets", "presetid")
-               && hasColumn (connection, "presetcontents", "contentid")))
-        condition = FileCondition::damaged;
+    if (condition == FileCondition::sound)
+        condition = checkSchemaColumns (connection);
 
     sqlite3_close (connection);
 
@@ -472,6 +520,11 @@ bool PresetManager::open (bool shouldBeWritable, bool notify)
 
     if (userVersion < 0)
         return failWithLastError();
+
+    // A file the migration below cannot bring to the schema is damaged, and
+    // is refused before anything in it changes.
+    if (const auto schema = checkSchemaColumns (db); schema != FileCondition::sound)
+        return fail (schema);
 
     if (writable)
     {

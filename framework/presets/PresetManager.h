@@ -64,7 +64,7 @@ public:
         readOnly,     // a writable open was refused: no write permission, or a read-only disk
         locked,       // another process holds a lock on it
         full,         // the disk has no room for the write that opening makes
-        damaged       // not a database, malformed, or not a preset database
+        damaged       // not a database, malformed, or not a preset database (nor one that migration can make one)
     };
 
     /** Free slots: how many empty slots a bank document may ask for beyond
@@ -171,8 +171,10 @@ public:
     //==============================================================================
     // File, opening and caches
 
-    /** Creates a new file with the schema; does not open the manager. */
-    static bool createDatabase (const juce::File& file);
+    /** Creates a new file with the schema; does not open the manager. When
+        it fails, why may be asked for: full for a disk without room, readOnly
+        for a folder that cannot be written. */
+    static bool createDatabase (const juce::File& file, FileCondition* whyNot = nullptr);
 
     /** Opens, migrates, repairs and loads. The file must exist. */
     bool open (bool writable, bool notify);
@@ -294,6 +296,10 @@ private:
         juce::String message;
         std::function<void (Listener&)> call;
     };
+
+    /** Sound when every table holds the columns that no migration adds,
+        damaged when one lacks any, else why the schema could not be read. */
+    static FileCondition checkSchemaColumns (sqlite3* connection);
 
     bool isOpenAndWritable() const noexcept;
     void closeConnection();
