@@ -1,4 +1,5 @@
 #include "tests/product_ui/QorsEditorTestSupport.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,8 @@ TEST_F (QorsScribbleComponentTest, AMenuWhoseNoteGoesDuringItsLoopDoesNothingAft
 
 TEST_F (QorsScribbleComponentTest, TextDialogTrimsCutsAndKeepsEmptyTextsAsBareTape)
 {
+    QS_REQUIRE_DISPLAY();
+
     loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
     note (1)->mouseDoubleClick (mouseEvent (*note (1)->getResizer(), {}, {}, leftButton, 2));
     auto* dialog = note (1)->getTextDialog();
@@ -281,6 +284,8 @@ TEST_F (QorsScribbleComponentTest, TextDialogTrimsCutsAndKeepsEmptyTextsAsBareTa
 
 TEST_F (QorsScribbleComponentTest, LateDialogAnswersDoNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
 
     // A replaced dialog's answer arrives after its successor opened.

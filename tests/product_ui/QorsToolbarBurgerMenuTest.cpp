@@ -4,6 +4,7 @@
 #include "engine/product/QorsResources.h"
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
 #include "tests/support/ClipboardTurn.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,8 @@ TEST_F (QorsToolbarBurgerMenuTest, AddScribbleCentresANoteInTheContentArea)
 
 TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     chooseBurgerItem ("Ver. " + core->getVersionDescription (false));
@@ -160,6 +163,8 @@ TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
 
 TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
@@ -188,6 +193,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 
 TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     const auto ownState = core->createStateXml (zt::PluginCore::hostStateMode)->toString();
@@ -277,6 +284,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportProposesTheStatesNameInTheRememberedFol
 
 TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
     load (0);
@@ -310,6 +319,8 @@ TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
 
 TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" }, { 2, "Lead" } });
     ASSERT_TRUE (presets->insertBank (1, "Second/Bank", {}, true));
@@ -341,6 +352,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
 
 TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFailedWrites)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
     load (0);
@@ -366,6 +379,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFa
 
 TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFiles)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     const auto drumsWet = wetOfSlot (0);

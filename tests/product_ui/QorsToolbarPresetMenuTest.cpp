@@ -1,4 +1,5 @@
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ protected:
 
 TEST_F (QorsToolbarPresetMenuTest, UnsavedChangesAskBeforeAPresetLoads)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" }, { 1, "two" } });
 
@@ -122,6 +125,8 @@ TEST_F (QorsToolbarPresetMenuTest, TheInitialPresetItemsFollowTheFilesAndTheModi
 
 TEST_F (QorsToolbarPresetMenuTest, SavesRestoresAndLoadsTheInitialPreset)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" } });
     load (0);
@@ -160,6 +165,8 @@ TEST_F (QorsToolbarPresetMenuTest, SavesRestoresAndLoadsTheInitialPreset)
 
 TEST_F (QorsToolbarPresetMenuTest, AnInitialPresetOverAFolderIsReportedAndChangesNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" } });
     load (0);
@@ -188,6 +195,8 @@ TEST_F (QorsToolbarPresetMenuTest, AnInitialPresetOverAFolderIsReportedAndChange
 
 TEST_F (QorsToolbarPresetMenuTest, SaveAsOverwritesTheSlotOfANameInAnotherCase)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" }, { 1, "Keys" } });
 
@@ -222,6 +231,8 @@ TEST_F (QorsToolbarPresetMenuTest, SaveAsOverwritesTheSlotOfANameInAnotherCase)
 
 TEST_F (QorsToolbarPresetMenuTest, TheNameDialogRefusesReservedAndBlankNames)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     load (0);
@@ -248,6 +259,8 @@ TEST_F (QorsToolbarPresetMenuTest, TheNameDialogRefusesReservedAndBlankNames)
 
 TEST_F (QorsToolbarPresetMenuTest, SaveWithoutAPresetAsksForANameWithTheDate)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     ASSERT_EQ (core->loadStateFromFile (core->getInitialFile(), QorsCore::initialPresetName, {}), juce::String());
@@ -263,6 +276,8 @@ TEST_F (QorsToolbarPresetMenuTest, SaveWithoutAPresetAsksForANameWithTheDate)
 
 TEST_F (QorsToolbarPresetMenuTest, SaveStoresIntoTheLoadedPresetAndReportsAFailure)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" }, { 1, "drums" } });
     load (1);
@@ -286,6 +301,8 @@ TEST_F (QorsToolbarPresetMenuTest, SaveStoresIntoTheLoadedPresetAndReportsAFailu
 
 TEST_F (QorsToolbarPresetMenuTest, RenameAndDeleteActOnTheLoadedPreset)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" }, { 1, "drums" } });
     load (1);
@@ -314,6 +331,8 @@ TEST_F (QorsToolbarPresetMenuTest, RenameAndDeleteActOnTheLoadedPreset)
 
 TEST_F (QorsToolbarPresetMenuTest, AFailedDeletionKeepsTheIdAndTheDirtyFlag)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     load (0);
@@ -330,6 +349,8 @@ TEST_F (QorsToolbarPresetMenuTest, AFailedDeletionKeepsTheIdAndTheDirtyFlag)
 
 TEST_F (QorsToolbarPresetMenuTest, AToolbarClosedDuringAFlowIsNotTouchedAgain)
 {
+    QS_REQUIRE_DISPLAY();
+
     struct Case { const char* flow; std::function<void (QorsToolbar&)> run; };
     const Case cases[] = {
         { "menu",       [] (QorsToolbar& t) { t.popupPresetMenu_(); } },

@@ -1,5 +1,6 @@
 #include "product_ui/QorsToolbar.h"
 #include "tests/product_ui/QorsEditorTestSupport.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -160,6 +161,8 @@ TEST_F (QorsToolbarTest, MakesTheBankPresetsInADatabaseWithoutBanks)
 // database's own once the lock is gone and the retry has opened it.
 TEST_F (QorsToolbarTest, ADatabaseLockedAtTheStartShowsItsPresetsOnceFree)
 {
+    QS_REQUIRE_DISPLAY();
+
     struct Case
     {
         const char* what;
@@ -300,6 +303,8 @@ TEST_F (QorsToolbarTest, TheMapFollowsTheDatabase)
 
 TEST_F (QorsToolbarTest, AsksBeforeLosingUnsavedChanges)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" }, { 1, "two" } });
     load (0, 0);
@@ -325,6 +330,8 @@ TEST_F (QorsToolbarTest, AsksBeforeLosingUnsavedChanges)
 
 TEST_F (QorsToolbarTest, AToolbarDeletedDuringTheQuestionLoadsNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" }, { 1, "two" } });
     load (0, 0);

@@ -3,6 +3,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/StartupNotices.h"
 #include "tests/framework/standalone/StandaloneSettingsFile.h"
+#include "tests/support/Display.h"
 #include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -89,8 +90,7 @@ class PluginStandaloneWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
 
         folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
     }
