@@ -4,10 +4,10 @@
 // thread takes the host's tempo.
 #include "tests/framework/core/PluginCoreTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RunningTransport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -331,29 +331,6 @@ TEST (PluginCoreAudio, ProcessBlockNeverAllocates)
     core->setPlayHead (nullptr);
 }
 
-namespace
-{
-/** A transport that plays on and changes its tempo every few blocks; asked
-    on the audio thread while the test reads it on the message thread. */
-class RunningTransport : public juce::AudioPlayHead
-{
-public:
-    static constexpr double tempos[] = { 96.0, 120.0, 133.5, 174.0 };
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        const auto call = calls.fetch_add (1, std::memory_order_relaxed);
-        PositionInfo position;
-        position.setBpm (tempos[(size_t) (call / 4) % std::size (tempos)]);
-        position.setPpqPosition (0.5 * (double) (call + 1));
-        position.setIsPlaying (true);
-        return position;
-    }
-
-    mutable std::atomic<long> calls { 0 };
-};
-} // namespace
-
 // The product loads states on the message thread without the callback lock,
 // while the audio thread takes the host's tempo and position in every block:
 // what the two share must be handed over safely (the thread sanitizer sees it).
@@ -425,9 +402,7 @@ TEST (PluginCoreAudio, StateLoadsWhileAudioRunsWithATempo)
         runMessageLoopFor (20);
 
         EXPECT_GE (blocks.load(), 50);
-        const auto hostBpm = (double) core->getHostBpm();
-        EXPECT_TRUE (std::find (std::begin (RunningTransport::tempos), std::end (RunningTransport::tempos), hostBpm)
-                     != std::end (RunningTransport::tempos)) << hostBpm;
+        EXPECT_TRUE (RunningTransport::isOneOfTheTempos (core->getHostBpm())) << core->getHostBpm();
         EXPECT_DOUBLE_EQ (core->getHostPosition(), 0.125 * (double) transport.calls.load());
         core->setPlayHead (nullptr);
     }
