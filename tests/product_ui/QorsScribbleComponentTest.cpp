@@ -285,6 +285,8 @@ TEST_F (QorsScribbleComponentTest, TextDialogTrimsCutsAndKeepsEmptyTextsAsBareTa
 
 TEST_F (QorsScribbleComponentTest, TheTextDialogTakesTheKeyboardAtOnceAndTypingReplacesTheText)
 {
+    QS_REQUIRE_DISPLAY();
+
     const FocusTurn turn;
     loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
     note (1)->showTextDialog();

@@ -197,6 +197,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 // merely has the id now.
 TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheStatesId)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
 
@@ -501,6 +503,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFil
 
 TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
 

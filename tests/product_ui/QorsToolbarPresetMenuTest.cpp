@@ -452,6 +452,8 @@ public:
 
 TEST_F (QorsToolbarPresetMenuTest, NameDialogsTakeTheKeyboardAtOnceAndTypingReplacesTheProposal)
 {
+    QS_REQUIRE_DISPLAY();
+
     const FocusTurn turn;
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
@@ -483,6 +485,8 @@ TEST_F (QorsToolbarPresetMenuTest, NameDialogsTakeTheKeyboardAtOnceAndTypingRepl
 
 TEST_F (QorsToolbarPresetMenuTest, AReservedNameMessageShowsWithoutTheNameDialogAroundIt)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
 
     // The name dialog shows as the real loop shows it; the message records whether it is still on screen.
