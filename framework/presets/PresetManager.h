@@ -173,7 +173,8 @@ public:
 
     /** Creates a new file with the schema; does not open the manager. When
         it fails, why may be asked for: full for a disk without room, readOnly
-        for a folder that cannot be written. */
+        for a folder that cannot be written, notAFile when a file with content
+        or a folder stands there already. */
     static bool createDatabase (const juce::File& file, FileCondition* whyNot = nullptr);
 
     /** Opens, migrates, repairs and loads. The file must exist. */
