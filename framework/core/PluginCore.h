@@ -312,6 +312,8 @@ private:
     std::unique_ptr<BpmNotifierToPluginCoreListeners> bpmNotifier;
     bool followHostPosition;
     std::atomic<double> hostPosition { 0.0 };
+    static_assert (std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free,
+                   "the audio thread takes no lock");
     std::unique_ptr<PluginSetupSlots> setupSlots;
     HostEventsReceiver hostEvents;
     StateHistory history;
