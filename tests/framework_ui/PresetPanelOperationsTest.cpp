@@ -272,6 +272,54 @@ TEST_F (PanelOperationsTest, PastedDocumentsAreBoundAndCapped)
     EXPECT_EQ (user->getNumBanks(), 3);
 }
 
+// A document nested thousands of levels deep reaches no parser: every way in
+// refuses it as it refuses any damaged document.
+TEST_F (PanelOperationsTest, DocumentsNestedTooDeepAreRefusedAtEveryWayIn)
+{
+    using P = zt::PluginPresetManagerComponent;
+    const auto nested = juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000);
+    const auto product = "product_name=\"" + user->getProductName() + "\"";
+    const auto deepPreset = "<preset manager_format_version=\"1\" name=\"deep\" " + product + ">" + nested + "</preset>";
+    const auto deepBank = "<bank manager_format_version=\"1\" name=\"deep\" " + product + "><preset index=\"0\" name=\"p\" "
+                        + product + ">" + nested + "</preset></bank>";
+    ASSERT_TRUE (files.getChildFile ("deep.kfp").replaceWithText (deepPreset));
+    ASSERT_TRUE (files.getChildFile ("deep.kfb").replaceWithText (deepBank));
+    const juce::StringArray presetFiles (files.getChildFile ("deep.kfp").getFullPathName());
+    const juce::StringArray bankFiles (files.getChildFile ("deep.kfb").getFullPathName());
+
+    const auto fromClipboard = [] (const juce::String& text, std::function<void (P&)> paste)
+    {
+        return [text, paste] (P& p)
+        {
+            juce::SystemClipboard::copyTextToClipboard (text);
+            paste (p);
+        };
+    };
+    const auto fromChooser = [this] (const juce::String& name, std::function<void (P&)> import)
+    {
+        return [this, name, import] (P& p)
+        {
+            responder.files = { files.getChildFile (name) };
+            import (p);
+        };
+    };
+
+    run ({
+        { "a preset pasted", fromClipboard (deepPreset, [] (P& p) { p.pastePreset (0, -1); }), {}, {}, "A,B", "a0", "message:Invalid preset" },
+        { "a bank pasted", fromClipboard (deepBank, [] (P& p) { p.pasteBank (0); }), {}, {}, "A,B", "a0", "message:Invalid bank" },
+        { "a preset file imported", fromChooser ("deep.kfp", [] (P& p) { p.importPresetFromFile (0, -1); }), {}, {}, "A,B", "a0",
+          "open:Choose file message:Invalid preset" },
+        { "a bank file imported", fromChooser ("deep.kfb", [] (P& p) { p.importBankFromFile (-1); }), {}, {}, "A,B", "a0",
+          "open:Choose file message:Invalid bank" },
+        { "a preset file dropped on the presets", [&] (P& p) { p.getPresetListBox().filesDropped (presetFiles, 20, 5); }, {}, {}, "A,B", "a0",
+          "message:Invalid preset" },
+        { "a preset file dropped on the banks", [&] (P& p) { p.getBankListBox().filesDropped (presetFiles, 20, 5); }, { true }, {}, "A,B", "a0",
+          "ask:Invalid preset" },
+        { "a bank file dropped on the banks", [&] (P& p) { p.getBankListBox().filesDropped (bankFiles, 20, 5); }, {}, {}, "A,B", "a0",
+          "message:Invalid bank" },
+    }, { "a0" });
+}
+
 // A name without extension opens the file with the program's extension;
 // a document converter's pattern joins the filter.
 TEST_F (PanelOperationsTest, ImportsFromFiles)

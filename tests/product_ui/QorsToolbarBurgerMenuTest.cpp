@@ -61,6 +61,13 @@ protected:
         return wet();
     }
 
+    /** A state of this product whose scribbles hold elements nested that deep. */
+    static juce::String nestedState (int depth)
+    {
+        return "<?xml version=\"1.0\"?><setup version=\"1\"><scribbles>" + juce::String::repeatedString ("<a>", depth)
+             + juce::String::repeatedString ("</a>", depth) + "</scribbles><effect id=\"KX_SORVALEN\"/></setup>";
+    }
+
     TemporaryFolder scratch { "qs_burger_menu" };
 };
 
@@ -189,6 +196,17 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
     EXPECT_EQ (core->getCurrentQorsSetup()->getScribbles().getOrder().size(), 1);
     EXPECT_EQ (currentName(), "Bass");
     EXPECT_TRUE (core->isDirty()) << "the copied state had unsaved changes";
+
+    // Text between the elements of a state from another program is dropped on the way.
+    setWet (0.9f);
+    chooseBurgerItem ("Copy current state");
+    const auto copied = juce::SystemClipboard::getTextFromClipboard();
+    ASSERT_TRUE (copied.contains ("<effect"));
+    juce::SystemClipboard::copyTextToClipboard (copied.replace ("<effect", "stray text<effect"));
+    setWet (0.5f);
+    answer ({ { 1 } });
+    chooseBurgerItem ("Paste current state");
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return std::abs (wet() - 0.9f) < 1.0e-4f; })) << wet();
 }
 
 // A preset id is a row id, which SQLite hands out again once the newest row
@@ -285,6 +303,9 @@ TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
         { "no XML",                "kick 0.3 wet",                                 false },
         { "an empty clipboard",    {},                                             false },
         { "too large",             ownState.replace ("/>", " padding=\"" + juce::String::repeatedString ("x", 1 << 20) + "\"/>"), false },
+        // Text copied from any other program: the check reads it as the menu opens.
+        { "nested as deep as allowed", nestedState (250),                          true },
+        { "nested 30000 levels",   nestedState (30000),                            false },
     };
 
     for (const auto& c : cases)
@@ -499,6 +520,44 @@ TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFil
     responder.choose (juce::Array<juce::File> { sameName });
     EXPECT_EQ (bankZeroNames(), juce::StringArray ("DRUMS", "Fresh")) << "Yes replaces the slot with the file's preset";
     EXPECT_NEAR (wetOfSlot (0), 0.125f, 1.0e-4f);
+}
+
+// A preset file nested thousands of levels deep, or one whose base64 content
+// is such a state, is left out like any damaged file; the others come in.
+TEST_F (QorsToolbarBurgerMenuTest, ImportLeavesOutDocumentsNestedTooDeep)
+{
+    makeToolbar();
+    const auto nested = juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000);
+
+    const auto deepFile = exchangeFolder().getChildFile ("deep.kfp");
+    ASSERT_TRUE (deepFile.replaceWithText ("<preset manager_format_version=\"1\" name=\"Deep\" product_name=\"" + presets->getProductName()
+                                           + "\"><setup version=\"1\"><scribbles>" + nested + "</scribbles></setup></preset>"));
+
+    // The content in the host blob form: the magic number, the text's length, the text.
+    zt::PresetManager::PresetDocument deepContent;
+    deepContent.name = "Deep content";
+    deepContent.productName = presets->getProductName();
+    deepContent.valid = true;
+    {
+        const auto state = nestedState (40000);
+        juce::MemoryOutputStream out (deepContent.content, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) state.getNumBytesAsUTF8() + 1);
+        out << state;
+        out.writeByte (0);
+    }
+    const auto deepContentFile = exchangeFolder().getChildFile ("deep-content.kfp");
+    ASSERT_TRUE (zt::PresetManager::createPresetXml (deepContent, false)->writeTo (deepContentFile));
+    ASSERT_GT (deepContentFile.getSize(), 300000) << "the content as the user's file held it";
+
+    const auto fresh = writePresetFile ("fresh.kfp", "Fresh", 0.25f);
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { deepFile, deepContentFile, fresh });
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Fresh"));
+    ASSERT_EQ (responder.alertTitles(), juce::StringArray ("Import error"));
+    EXPECT_EQ (responder.alerts[0].message, "These files were not imported:\n\"deep.kfp\": damaged or not a preset file\n"
+                                            "\"deep-content.kfp\": holds no state of " + presets->getProductName());
 }
 
 TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
