@@ -2,6 +2,7 @@
 
 #include "framework/util/LabelOptions.h"
 #include "framework/util/ModalComponents.h"
+#include "framework/util/SafeXml.h"
 #include "framework/util/SystemLauncher.h"
 #include "framework_ui/PluginDialog.h"
 #include "framework_ui/SnowWhiteTheme.h"
@@ -69,7 +70,8 @@ std::unique_ptr<juce::PropertiesFile> NewVersionAvailableComponent::openCheckFil
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = -1;   // written when the object goes
-    return std::make_unique<juce::PropertiesFile> (file, options);
+    // A damaged file only held postponed versions: set aside, it asks again.
+    return openPropertiesFile (file, options, file.getSiblingFile (file.getFileName() + ".damaged"));
 }
 
 void NewVersionAvailableComponent::enterModalWindowIfNeeded (const EnterModalArgs& args)

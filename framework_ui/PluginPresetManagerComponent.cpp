@@ -6,6 +6,7 @@
 #include "framework/util/Folders.h"
 #include "framework/util/MouseClicks.h"
 #include "framework/util/NameText.h"
+#include "framework/util/SafeXml.h"
 #include "framework_ui/BankListBox.h"
 #include "framework_ui/DrawableButton.h"
 #include "framework_ui/PresetDirtyIndicator.h"
@@ -1076,7 +1077,7 @@ std::unique_ptr<juce::XmlElement> PluginPresetManagerComponent::readDocument (co
     if (! file.existsAsFile() || file.getSize() > maxDocumentBytes)
         return nullptr;
 
-    return juce::parseXML (file);
+    return parseXmlFileSafely (file);
 }
 
 std::unique_ptr<juce::XmlElement> PluginPresetManagerComponent::readDocument (const juce::String& text)
@@ -1084,7 +1085,7 @@ std::unique_ptr<juce::XmlElement> PluginPresetManagerComponent::readDocument (co
     if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxDocumentBytes)
         return nullptr;
 
-    return juce::parseXML (text);
+    return parseXmlSafely (text);
 }
 
 juce::String PluginPresetManagerComponent::openFilter (bool forBanks) const

@@ -179,7 +179,8 @@ public:
         otherwise the title and message given. False when the panel closed. */
     bool showFailedChange (const juce::String& title, const juce::String& message);
 
-    /** Parses a document file or text as XML, refusing anything above maxDocumentBytes. */
+    /** Parses a document file or text from outside as XML, refusing anything
+        above maxDocumentBytes and anything the nesting guard refuses. */
     static std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
     static std::unique_ptr<juce::XmlElement> readDocument (const juce::String& text);
 

@@ -1,6 +1,7 @@
 #include "framework_ui/VersionService.h"
 
 #include "framework/resources/PluginResources.h"
+#include "framework/util/SafeJson.h"
 
 #ifndef QS_VERSION_SERVICE_URL
  #define QS_VERSION_SERVICE_URL ""
@@ -105,7 +106,7 @@ juce::String VersionService::readText (const juce::URL& url)
 bool VersionService::parseReply (const juce::String& json, Reply& reply)
 {
     reply = {};
-    const auto parsed = juce::JSON::parse (json);
+    const auto parsed = parseJsonSafely (json);
 
     if (! parsed.isObject())
         return false;

@@ -13,6 +13,7 @@
 #include "framework/resources/PreferencesSet.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/NameText.h"
+#include "framework/util/SafeXml.h"
 #include "framework/util/SystemLauncher.h"
 #include "framework_ui/SnowWhiteTheme.h"
 #include "product_ui/QorsEditor.h"
@@ -59,7 +60,7 @@ namespace
         if (! document.valid || document.content.isEmpty() || document.content.getSize() > (size_t) maxDocumentSize)
             return false;
 
-        const auto state = juce::AudioProcessor::getXmlFromBinary (document.content.getData(), (int) document.content.getSize());
+        const auto state = zt::getXmlFromBinarySafely (document.content.getData(), (int) document.content.getSize());
         return state != nullptr && isStateOfThisProduct (*state);
     }
 
@@ -213,7 +214,7 @@ void QorsToolbar::copyState()
     juce::MemoryBlock blob;
     processor->getStateInformation (blob);
 
-    if (const auto state = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()))
+    if (const auto state = zt::getXmlFromBinarySafely (blob.getData(), (int) blob.getSize()))
         juce::SystemClipboard::copyTextToClipboard (state->toString());
 }
 
@@ -225,8 +226,15 @@ std::unique_ptr<juce::XmlElement> QorsToolbar::readPasteableState()
     if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxDocumentSize)
         return {};
 
-    auto state = juce::parseXML (text);
-    return state != nullptr && isStateOfThisProduct (*state) ? std::move (state) : nullptr;
+    auto state = zt::parseXmlSafely (text);
+
+    if (state == nullptr || ! isStateOfThisProduct (*state))
+        return nullptr;
+
+    // Text means nothing to a state, and the host blob's writer that the paste
+    // goes through crashes on an element that follows text.
+    zt::removeTextElements (*state);
+    return state;
 }
 
 void QorsToolbar::pasteState (const juce::XmlElement& state)
@@ -462,7 +470,7 @@ void QorsToolbar::importPresets()
                 continue;
             }
 
-            auto xml = juce::parseXML (file);
+            auto xml = zt::parseXmlFileSafely (file);
 
             if (xml == nullptr)
             {

@@ -1,6 +1,7 @@
 #include "framework/resources/PreferencesSet.h"
 
 #include "framework/util/FileReplacement.h"
+#include "framework/util/SafeJson.h"
 #include "framework/util/SafeXml.h"
 
 namespace zt
@@ -201,20 +202,19 @@ void PreferencesSet::setStorageFile (const juce::File& file)
     if (file == juce::File())
         return;
 
-    // The properties file parses what it finds with a parser that recurses
-    // once per level and follows document type declarations: a file that is
-    // not plain XML is set aside as damaged before it can be read.
-    if (file.existsAsFile() && ! isPlainXmlWithin (file.loadFileAsString()))
-        if (! file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged")))
-            return;
-
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = -1;
     options.ignoreCaseOfKeyNames = false;
     // Written by writeStorage only, never by the properties file itself.
     options.doNotSave = true;
-    storage = std::make_unique<juce::PropertiesFile> (file, options);
+
+    // A file that is not plain XML is set aside as damaged before it can be
+    // read; one that cannot be set aside is not used at all.
+    storage = openPropertiesFile (file, options, file.getSiblingFile (file.getFileName() + ".damaged"));
+
+    if (storage->getFile() != file)
+        storage.reset();
 }
 
 void PreferencesSet::load()
@@ -229,7 +229,7 @@ void PreferencesSet::load()
         if (key == keys.end() || ! storage->containsKey (key->second))
             continue;
 
-        auto loaded = juce::JSON::fromString (storage->getValue (key->second));
+        auto loaded = parseJsonSafely (storage->getValue (key->second));
 
         if (fitsDefault (value, loaded))
             value = loaded;

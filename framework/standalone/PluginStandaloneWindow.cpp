@@ -5,6 +5,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/standalone/JackConsoleMessages.h"
 #include "framework/util/FileReplacement.h"
+#include "framework/util/SafeXml.h"
 #include "framework/util/StartupNotices.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
 
@@ -25,16 +26,28 @@ namespace
     // sum of a position and a size can overflow.
     constexpr int maxCoordinate = 1 << 24;
 
-    /** The "byte count.base-64" text of a stored state. The count is checked
-        against the text's length first: a hand-edited one would otherwise
-        size the block to anything. */
+    /** What a start tells of settings it rejected: where the file as it was
+        is kept, or, when it could be kept nowhere, that it stays unsaved. */
+    juce::String rejectedSettingsNotice (const juce::String& reason, const juce::File& file, const juce::File& kept)
+    {
+        if (kept != juce::File())
+            return reason + "\n\nThe settings file as it was has been kept as:\n" + kept.getFullPathName();
+
+        return reason + "\n\nThe settings file is left as it was and will not be saved when Qor Sorvalen quits:\n" + file.getFullPathName();
+    }
+
+    /** The "byte count.base-64" text of a stored state. The writer puts
+        exactly the characters that the count needs after the dot, so a count
+        that disagrees with them (claiming 2 GB, or nothing over real data)
+        is damage: it would size the block to anything, or drop the state. */
     bool decodeStoredState (const juce::String& stored, juce::MemoryBlock& state)
     {
         const auto dot = stored.indexOfChar ('.');
         const auto count = stored.substring (0, dot);
-        const auto maxBytes = (static_cast<juce::int64> (stored.length() - dot - 1) * 6) / 8;
+        const auto numChars = static_cast<juce::int64> (stored.length() - dot - 1);
 
-        if (dot <= 0 || ! count.containsOnly ("0123456789") || count.length() > 12 || count.getLargeIntValue() > maxBytes)
+        if (dot <= 0 || ! count.containsOnly ("0123456789") || count.length() > 12
+             || (count.getLargeIntValue() * 8 + 5) / 6 != numChars)
             return false;
 
         return state.fromBase64Encoding (stored);
@@ -76,7 +89,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
 
     const auto numInputs = processor != nullptr ? processor->getChannelCountOfBus (true, 0) : 0;
     const auto numOutputs = processor != nullptr ? processor->getChannelCountOfBus (false, 0) : 0;
-    const auto savedAudioSetup = settings->getXmlValue (audioSetupKey);
+    const auto savedAudioSetup = parseXmlSafely (settings->getValue (audioSetupKey));
     JackConsoleMessages::install (savedAudioSetup != nullptr && savedAudioSetup->getStringAttribute ("deviceType") == "JACK");
 
     // The error text is not shown: a device that cannot be opened leaves the
@@ -205,12 +218,22 @@ void PluginStandaloneWindow::openSettings()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     // Written once at shutdown by saveSettings, never by the properties file itself.
     options.doNotSave = true;
-    settings = std::make_unique<juce::PropertiesFile> (file, options);
+    // A file the properties file may not parse is moved aside whole first.
+    const auto aside = FileReplacement::findAsideName (file, "rejected");
+    settings = openPropertiesFile (file, options, aside);
+    const juce::String unreadable ("The settings of the last session could not be read, so the window position, "
+                                   "the audio setup and the last session start afresh.");
 
-    if (! settings->isValidFile() && file.getSize() > 0)
+    if (settings->getFile() != file || aside.existsAsFile())
     {
-        keepRejectedSettings ("The settings of the last session could not be read, so the window position, "
-                              "the audio setup and the last session start afresh.");
+        // Moved aside, or left where it is when it could not be moved.
+        const auto moved = settings->getFile() == file;
+        saveSettingsAtExit = moved;
+        StartupNotices::post (noticeTitle, rejectedSettingsNotice (unreadable, file, moved ? aside : juce::File()));
+    }
+    else if (! settings->isValidFile() && file.getSize() > 0)
+    {
+        keepRejectedSettings (unreadable);
     }
     else if (file.existsAsFile() && ! FileReplacement::canReplace (file))
     {
@@ -225,17 +248,13 @@ void PluginStandaloneWindow::keepRejectedSettings (const juce::String& reason)
 {
     const auto file = settings->getFile();
     const auto copy = FileReplacement::findAsideName (file, "rejected");
-
-    if (FileReplacement::copy (file, copy) == FileReplacement::Outcome::replaced)
-    {
-        StartupNotices::post (noticeTitle, reason + "\n\nThe settings file as it was has been kept as:\n" + copy.getFullPathName());
-        return;
-    }
+    const auto kept = FileReplacement::copy (file, copy) == FileReplacement::Outcome::replaced;
 
     // No copy could be made: the file is left as it is for a later start.
-    saveSettingsAtExit = false;
-    StartupNotices::post (noticeTitle, reason + "\n\nThe settings file is left as it was and will not be saved when Qor Sorvalen quits:\n"
-                                           + file.getFullPathName());
+    if (! kept)
+        saveSettingsAtExit = false;
+
+    StartupNotices::post (noticeTitle, rejectedSettingsNotice (reason, file, kept ? copy : juce::File()));
 }
 
 void PluginStandaloneWindow::restoreProcessorState()

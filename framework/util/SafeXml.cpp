@@ -1,5 +1,6 @@
 #include "framework/util/SafeXml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -267,6 +268,41 @@ private:
     juce::String::CharPointerType cursor;
     const int maximumDepth;
 };
+
+/** The file's bytes as text, when they are strict UTF-8 (after an optional
+    byte order mark): the bytes are checked before any text function walks them. */
+bool readUtf8File (const juce::File& file, juce::String& text)
+{
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+    auto size = data.getSize();
+
+    if (size >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+        bytes += 3, size -= 3;
+
+    if (! isValidUtf8Text (bytes, size))
+        return false;
+
+    text = juce::String::fromUTF8 (bytes, (int) size);
+    return true;
+}
+
+/** A document without a single text element: none of the settings files we write holds one. */
+bool holdsNoText (const juce::XmlElement* element)
+{
+    if (element == nullptr || element->isTextElement())
+        return false;
+
+    for (auto* child : element->getChildIterator())
+        if (! holdsNoText (child))
+            return false;
+
+    return true;
+}
 } // namespace
 
 bool isValidUtf8Text (const void* data, size_t numBytes)
@@ -380,10 +416,8 @@ std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file)
 {
     // Read as text first: the parser given a file would also read the files a
     // document type declaration names.
-    if (! file.existsAsFile())
-        return nullptr;
-
-    return parseXmlSafely (file.loadFileAsString());
+    juce::String text;
+    return readUtf8File (file, text) ? parseXmlSafely (text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int sizeInBytes)
@@ -411,6 +445,39 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int 
         return nullptr;
 
     return parseXmlSafely (juce::String::fromUTF8 (text, (int) length));
+}
+
+std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file, const juce::PropertiesFile::Options& options,
+                                                          const juce::File& aside)
+{
+    // The properties file's own reader parses whatever it finds, following
+    // document type declarations and recursing once per level, and writes each
+    // stored element again in the single-line form, which crashes on an
+    // element that follows text. An empty file holds nothing it could misread.
+    juce::String text;
+    const auto plain = ! file.existsAsFile() || file.getSize() == 0 || (readUtf8File (file, text) && holdsNoText (parseXmlSafely (text).get()));
+
+    if (plain)
+    {
+        auto properties = std::make_unique<juce::PropertiesFile> (file, options);
+
+        // Its writer parses again every value that begins as markup: an
+        // escaped document in an attribute would reach the parser unguarded,
+        // and come back as an element the reader writes again.
+        const auto& values = properties->getAllProperties().getAllValues();
+        const auto unsafe = std::any_of (values.begin(), values.end(), [] (const juce::String& value)
+        {
+            return value.trimStart().startsWithChar ('<') && ! holdsNoText (parseXmlSafely (value).get());
+        });
+
+        if (! unsafe)
+            return properties;
+    }
+
+    if (! file.moveFileTo (aside))
+        return std::make_unique<juce::PropertiesFile> (juce::File(), options);
+
+    return std::make_unique<juce::PropertiesFile> (file, options);
 }
 
 } // namespace zt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
@@ -47,14 +48,29 @@ bool isValidUtf8Text (const void* data, size_t numBytes);
     them) crashes on an element that follows text. */
 void removeTextElements (juce::XmlElement& element);
 
-/** juce::parseXML for text from outside: null unless isPlainXmlWithin and the parse succeeds. */
+/** juce::parseXML for text from outside: null unless isPlainXmlWithin and
+    the parse succeeds. Every text that becomes XML goes through here: no
+    other code of the program calls the dependency's parser (a test keeps
+    the sources to that). */
 std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text);
 
-/** The same for a file's whole contents. */
+/** The same for a file's whole contents (a UTF-8 byte order mark is skipped). */
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file);
 
 /** juce::AudioProcessor::getXmlFromBinary for blobs from outside: the same
     binary form, refused unless its text is plain XML within the nesting limit. */
 std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int sizeInBytes);
+
+/** A juce::PropertiesFile on the file. A properties file reads its file with
+    the dependency's parser as it is made, writes each stored element again
+    in the single-line form (which crashes on an element after text), and
+    parses again every value that begins as markup when it saves. So a file
+    there that is not plain XML within the nesting limit, holds text, or
+    holds a value that would not pass the guard is moved to `aside` first,
+    and the properties start empty. When it cannot be moved, the properties
+    file is made on no file at all, so that nothing reads or writes it:
+    getFile() then differs from the file asked for. */
+std::unique_ptr<juce::PropertiesFile> openPropertiesFile (const juce::File& file, const juce::PropertiesFile::Options& options,
+                                                          const juce::File& aside);
 
 } // namespace zt

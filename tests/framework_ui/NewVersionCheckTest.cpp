@@ -3,6 +3,7 @@
 #include "framework_ui/NewVersionAvailableComponent.h"
 #include "framework_ui/PluginDialog.h"
 #include "tests/framework_ui/LoopbackHttpServer.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -23,11 +24,6 @@ juce::String replyFor (const juce::String& version, const juce::String& changelo
            + changelogUrl + "\"}";
 }
 
-bool hasDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
 /** A loopback version service and a check file; runs the check as the editor
     would and finds the dialog it opened. */
 class NewVersionCheckTest : public ::testing::Test
@@ -35,8 +31,7 @@ class NewVersionCheckTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! hasDisplay())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
     }
 
     void TearDown() override
@@ -211,6 +206,32 @@ TEST_F (NewVersionCheckTest, NotNowPostponesTheVersionByADay)
     EXPECT_EQ (check(), nullptr) << "offered again within the day";
 }
 
+// The check file is read and written by a properties file, whose parser
+// recurses once per level: a damaged one is set aside, and the next answer
+// goes to a fresh file.
+TEST_F (NewVersionCheckTest, ADamagedCheckFileIsSetAsideUnread)
+{
+    const auto nested = juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000);
+    const juce::String cases[] {
+        "<PROPERTIES><VALUE name=\"" + NewVersionAvailableComponent::keyFor ("1.2.0") + "\">" + nested + "</VALUE></PROPERTIES>",
+        // Escaped in an attribute, the saver would parse it again.
+        "<PROPERTIES><VALUE name=\"other\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 3000)
+            + juce::String::repeatedString ("&lt;/a&gt;", 3000) + "\"/></PROPERTIES>",
+    };
+
+    serveReply (replyFor ("1.2.0"));
+
+    for (const auto& text : cases)
+    {
+        ASSERT_TRUE (checkFile().replaceWithText (text));
+        ASSERT_NE (check(), nullptr) << "offered as if nothing had been answered";
+        click ("notNowButton");
+
+        EXPECT_EQ (checkFile().getSiblingFile ("versioncheck.xml.damaged").loadFileAsString(), text);
+        EXPECT_GT (stored ("1.2.0").getLargeIntValue(), juce::Time::currentTimeMillis()) << "the answer is kept in a fresh file";
+    }
+}
+
 TEST_F (NewVersionCheckTest, SkippingAVersionStillOffersANewerOne)
 {
     juce::String offered = "1.2.0";
@@ -248,6 +269,7 @@ TEST_F (NewVersionCheckTest, RepliesWithoutANewVersionShowNothing)
         { "new as text", { "{\"new\": \"true\", \"version\": \"1.2.0\"}" } },
         { "garbage", { "<html>not json</html>" } },
         { "a JSON array", { "[true]" } },
+        { "nested past the limit", { "{\"new\": true, \"version\": \"1.2.0\", \"x\": " + juce::String::repeatedString ("[", 60000) + "}" } },
         { "an error status", { replyFor ("1.2.0"), 500 } },
     };
 

@@ -36,7 +36,13 @@ inline juce::String textOf (const uint8_t* data, size_t size)
     dependency's own statics may already be gone. */
 inline void startDependency()
 {
-    [[maybe_unused]] static const auto* dependency = new juce::ScopedJuceInitialiser_GUI();
+    [[maybe_unused]] static const auto* dependency = []
+    {
+        // Without an application the dependency keeps X's own error handler,
+        // which ends the process on the first harmless error of a window.
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+        return new juce::ScopedJuceInitialiser_GUI();
+    }();
 }
 
 /** A folder of this process's own under the temporary folder, deleted at exit. */

@@ -4,6 +4,7 @@
 // the preset and bank document targets.
 #include "framework/presets/PresetManager.h"
 #include "framework/util/SafeXml.h"
+#include "framework_ui/PluginPresetManagerComponent.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace qs::fuzz
@@ -48,13 +49,14 @@ inline bool isSameExport (const juce::XmlElement& first, const juce::XmlElement*
     return again != nullptr && again->isEquivalentTo (&withoutText, false);
 }
 
-/** Parses the input as outside XML and imports it: a refused document leaves
-    the database as it was, an accepted one goes on to the checks given. */
+/** Reads the input as the preset panel reads a pasted or dropped document
+    and imports it: a refused document leaves the database as it was, an
+    accepted one goes on to the checks given. */
 template <typename Import, typename CheckAccepted>
 void checkImport (const uint8_t* data, size_t size, Import&& import, CheckAccepted&& checkAccepted)
 {
     auto& manager = presetDatabase();
-    auto document = zt::parseXmlSafely (textOf (data, size));
+    auto document = zt::PluginPresetManagerComponent::readDocument (textOf (data, size));
 
     if (document == nullptr)
         return;

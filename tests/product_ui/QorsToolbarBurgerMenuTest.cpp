@@ -4,6 +4,7 @@
 #include "engine/product/QorsResources.h"
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
 #include "tests/support/ClipboardTurn.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,13 @@ protected:
     {
         EXPECT_EQ (core->loadPreset (*presets, 0, slot), juce::String());
         return wet();
+    }
+
+    /** A state of this product whose scribbles hold elements nested that deep. */
+    static juce::String nestedState (int depth)
+    {
+        return "<?xml version=\"1.0\"?><setup version=\"1\"><scribbles>" + juce::String::repeatedString ("<a>", depth)
+             + juce::String::repeatedString ("</a>", depth) + "</scribbles><effect id=\"KX_SORVALEN\"/></setup>";
     }
 
     TemporaryFolder scratch { "qs_burger_menu" };
@@ -148,6 +156,8 @@ TEST_F (QorsToolbarBurgerMenuTest, AddScribbleCentresANoteInTheContentArea)
 
 TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     chooseBurgerItem ("Ver. " + core->getVersionDescription (false));
@@ -160,6 +170,8 @@ TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
 
 TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
@@ -184,6 +196,17 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
     EXPECT_EQ (core->getCurrentQorsSetup()->getScribbles().getOrder().size(), 1);
     EXPECT_EQ (currentName(), "Bass");
     EXPECT_TRUE (core->isDirty()) << "the copied state had unsaved changes";
+
+    // Text between the elements of a state from another program is dropped on the way.
+    setWet (0.9f);
+    chooseBurgerItem ("Copy current state");
+    const auto copied = juce::SystemClipboard::getTextFromClipboard();
+    ASSERT_TRUE (copied.contains ("<effect"));
+    juce::SystemClipboard::copyTextToClipboard (copied.replace ("<effect", "stray text<effect"));
+    setWet (0.5f);
+    answer ({ { 1 } });
+    chooseBurgerItem ("Paste current state");
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return std::abs (wet() - 0.9f) < 1.0e-4f; })) << wet();
 }
 
 // A preset id is a row id, which SQLite hands out again once the newest row
@@ -192,6 +215,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 // merely has the id now.
 TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheStatesId)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
 
@@ -260,6 +285,8 @@ TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheSt
 
 TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     const auto ownState = core->createStateXml (zt::PluginCore::hostStateMode)->toString();
@@ -276,6 +303,9 @@ TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
         { "no XML",                "kick 0.3 wet",                                 false },
         { "an empty clipboard",    {},                                             false },
         { "too large",             ownState.replace ("/>", " padding=\"" + juce::String::repeatedString ("x", 1 << 20) + "\"/>"), false },
+        // Text copied from any other program: the check reads it as the menu opens.
+        { "nested as deep as allowed", nestedState (250),                          true },
+        { "nested 30000 levels",   nestedState (30000),                            false },
     };
 
     for (const auto& c : cases)
@@ -353,6 +383,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportProposesTheStatesNameInTheRememberedFol
 
 TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
     load (0);
@@ -386,6 +418,8 @@ TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
 
 TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" }, { 2, "Lead" } });
     ASSERT_TRUE (presets->insertBank (1, "Second/Bank", {}, true));
@@ -417,6 +451,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
 
 TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFailedWrites)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
     load (0);
@@ -442,6 +478,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFa
 
 TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFiles)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     const auto drumsWet = wetOfSlot (0);
@@ -484,8 +522,48 @@ TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFil
     EXPECT_NEAR (wetOfSlot (0), 0.125f, 1.0e-4f);
 }
 
+// A preset file nested thousands of levels deep, or one whose base64 content
+// is such a state, is left out like any damaged file; the others come in.
+TEST_F (QorsToolbarBurgerMenuTest, ImportLeavesOutDocumentsNestedTooDeep)
+{
+    makeToolbar();
+    const auto nested = juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000);
+
+    const auto deepFile = exchangeFolder().getChildFile ("deep.kfp");
+    ASSERT_TRUE (deepFile.replaceWithText ("<preset manager_format_version=\"1\" name=\"Deep\" product_name=\"" + presets->getProductName()
+                                           + "\"><setup version=\"1\"><scribbles>" + nested + "</scribbles></setup></preset>"));
+
+    // The content in the host blob form: the magic number, the text's length, the text.
+    zt::PresetManager::PresetDocument deepContent;
+    deepContent.name = "Deep content";
+    deepContent.productName = presets->getProductName();
+    deepContent.valid = true;
+    {
+        const auto state = nestedState (40000);
+        juce::MemoryOutputStream out (deepContent.content, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) state.getNumBytesAsUTF8() + 1);
+        out << state;
+        out.writeByte (0);
+    }
+    const auto deepContentFile = exchangeFolder().getChildFile ("deep-content.kfp");
+    ASSERT_TRUE (zt::PresetManager::createPresetXml (deepContent, false)->writeTo (deepContentFile));
+    ASSERT_GT (deepContentFile.getSize(), 300000) << "the content as the user's file held it";
+
+    const auto fresh = writePresetFile ("fresh.kfp", "Fresh", 0.25f);
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { deepFile, deepContentFile, fresh });
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Fresh"));
+    ASSERT_EQ (responder.alertTitles(), juce::StringArray ("Import error"));
+    EXPECT_EQ (responder.alerts[0].message, "These files were not imported:\n\"deep.kfp\": damaged or not a preset file\n"
+                                            "\"deep-content.kfp\": holds no state of " + presets->getProductName());
+}
+
 TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
 

@@ -117,7 +117,7 @@ TEST_F (PreferencesSetFile, HandEditedValuesOfTheWrongTypeKeepTheDefault)
     {
         int id;
         const char* key;
-        const char* stored;
+        juce::String stored;
         juce::var expected;
     };
 
@@ -139,6 +139,9 @@ TEST_F (PreferencesSetFile, HandEditedValuesOfTheWrongTypeKeepTheDefault)
         { gain, "gain", "2", 2.0 },
         { gain, "gain", "0.25", 0.25 },
         { gain, "gain", "\"loud\"", 0.5 },
+        // The parser recurses once per level: it never sees this.
+        { userScale, "userScalePercent", juce::String::repeatedString ("[", 100000), 100 },
+        { userScale, "userScalePercent", "[" + juce::String::repeatedString ("{\"a\": [", 50000), 100 },
     };
 
     for (const auto& testCase : cases)
@@ -322,15 +325,17 @@ TEST (PreferencesSet, LambdaCarerFollowsItsOwnPreference)
 }
 
 // The properties file's parser recurses per level and expands document type
-// entities: such a file never reaches it. It is kept beside, and the
+// entities, and its reader trips over text: such a file never reaches it. It is kept beside, and the
 // preferences start from their defaults and save to a fresh file.
 TEST_F (PreferencesSetFile, AFileThatIsNotPlainXmlIsSetAsideUnread)
 {
     const juce::String deep = "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 40000) + "</PROPERTIES>";
     const juce::String withDocumentType = "<!DOCTYPE PROPERTIES [<!ENTITY e \"x\">]>"
                                           "<PROPERTIES><VALUE name=\"userScalePercent\" val=\"150\"/></PROPERTIES>";
+    // The reader writes a stored element again in a form that crashes on an element after text.
+    const juce::String withText = "<PROPERTIES><VALUE name=\"gain\"><v>text<a><b/></a></v></VALUE></PROPERTIES>";
 
-    for (const auto& text : { deep, withDocumentType })
+    for (const auto& text : { deep, withDocumentType, withText })
     {
         ASSERT_TRUE (file.replaceWithText (text));
 

@@ -3,6 +3,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/StartupNotices.h"
 #include "tests/framework/standalone/StandaloneSettingsFile.h"
+#include "tests/support/Display.h"
 #include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -89,8 +90,7 @@ class PluginStandaloneWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
 
         folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
     }
@@ -137,6 +137,35 @@ protected:
 
     const qs::test::TemporaryFolder scratch { "qs_standalone" };
     std::unique_ptr<zt::PlatformFolders::ScopedOverride> folders;
+};
+
+/** Makes a file or folder under the settings folder read-only. Root writes
+    through a read-only mode, so for root the settings folder becomes a small
+    disk of its own that turns read-only; whyNot says why it could not be
+    mounted. */
+class ReadOnlySettings
+{
+public:
+    explicit ReadOnlySettings (const juce::File& folder)
+    {
+        if (::geteuid() != 0)
+            return;
+
+        disk = std::make_unique<qs::test::ScopedTmpfs> (folder, 256 * 1024);
+
+        if (! disk->isMounted())
+            whyNot = disk->whyNot();
+    }
+
+    bool set (const juce::File& target, bool readOnly)
+    {
+        return disk != nullptr ? disk->setReadOnly (readOnly) : target.setReadOnly (readOnly);
+    }
+
+    juce::String whyNot;
+
+private:
+    std::unique_ptr<qs::test::ScopedTmpfs> disk;
 };
 } // namespace
 
@@ -239,14 +268,17 @@ TEST_F (PluginStandaloneWindowTest, AnEmptyStateIsIgnoredAndOneThatDoesNotDecode
 {
     struct Case
     {
-        const char* stored;
+        juce::String stored;
         bool rejected;
     };
 
-    // A byte count beyond what the text holds would size the block to anything.
+    // A byte count beyond what the text holds would size the block to
+    // anything; one short of it would drop the state without a word.
+    const auto data = juce::MemoryBlock ("a saved state", 13).toBase64Encoding().fromFirstOccurrenceOf (".", true, false);
     const Case cases[] = {
         { "", false }, { "0.", false },
         { "not base 64 at all", true }, { "99999999999999.AAAA", true }, { "-1.AAAA", true }, { "12.", true },
+        { "2147483648" + data, true }, { "0" + data, true }, { "12" + data, true },
     };
 
     for (const auto& c : cases)
@@ -278,41 +310,88 @@ TEST_F (PluginStandaloneWindowTest, AnEmptyStateIsIgnoredAndOneThatDoesNotDecode
     }
 }
 
+// Damaged, or more than the properties file's parser may read (it recurses
+// once per level and follows document types): kept aside unread and told.
 TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileIsKeptToldAndReplacedAtExit)
 {
+    const auto nested = (juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000)).toStdString();
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] {
+        { "cut short", "<PROPERTIES><VALUE name=\"windowX\" val=\"12\"" },
+        { "nested 40000 levels", "<PROPERTIES><VALUE name=\"audioSetup\">" + nested + "</VALUE></PROPERTIES>" },
+        // Escaped in an attribute: the file is plain, but the stored setup is read as XML again.
+        { "a value nested 40000 levels", "<PROPERTIES><VALUE name=\"windowX\" val=\"12\"/><VALUE name=\"audioSetup\" val=\""
+                                          + (juce::String::repeatedString ("&lt;a&gt;", 40000) + juce::String::repeatedString ("&lt;/a&gt;", 40000)).toStdString()
+                                          + "\"/></PROPERTIES>" },
+        { "a document type", "<!DOCTYPE PROPERTIES [<!ENTITY x \"12\">]><PROPERTIES><VALUE name=\"windowX\" val=\"&x;\"/></PROPERTIES>" },
+        { "not UTF-8", "<PROPERTIES><VALUE name=\"windowX\" val=\"\xff\"/></PROPERTIES>" },
+        // The reader writes a stored element again in a form that crashes on an element after text.
+        { "text before an element", "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP>text<a><b/></a></DEVICESETUP></VALUE></PROPERTIES>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().getParentDirectory().deleteRecursively();
+        settingsFile().getParentDirectory().createDirectory();
+        const juce::MemoryBlock bytes (c.text.data(), c.text.size());
+        ASSERT_TRUE (settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+
+        {
+            auto window = makeWindow ([] { return new StateProcessor(); });
+            const auto notices = zt::StartupNotices::takeAll();
+            const auto kept = rejectedCopies();
+            ASSERT_EQ (notices.size(), 1u);
+            ASSERT_EQ (kept.size(), 1);
+            EXPECT_TRUE (notices[0].text.startsWith ("The settings of the last session could not be read")) << notices[0].text;
+            EXPECT_TRUE (notices[0].text.contains (kept[0].getFullPathName()));
+            juce::MemoryBlock keptBytes;
+            ASSERT_TRUE (kept[0].loadFileAsData (keptBytes));
+            EXPECT_EQ (keptBytes, bytes) << "kept as it was";
+        }
+
+        EXPECT_TRUE (openSettings()->containsKey ("windowX")) << "a sound file was written at exit";
+
+        auto window = makeWindow ([] { return new StateProcessor(); });
+        EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "the next start is sound";
+        EXPECT_EQ (rejectedCopies().size(), 1);
+    }
+}
+
+TEST_F (PluginStandaloneWindowTest, AnUnreadableSettingsFileThatCannotBeMovedIsLeftUnreadAndUnsaved)
+{
+    ReadOnlySettings readOnly (settingsFile().getParentDirectory());
+
+    if (readOnly.whyNot.isNotEmpty())
+        GTEST_SKIP() << readOnly.whyNot;
+
     settingsFile().getParentDirectory().createDirectory();
-    const juce::String garbage ("<PROPERTIES><VALUE name=\"windowX\" val=\"12\"");
-    ASSERT_TRUE (settingsFile().replaceWithText (garbage));
+    const auto deep = "<PROPERTIES><VALUE name=\"windowX\">" + juce::String::repeatedString ("<a>", 40000) + "</VALUE></PROPERTIES>";
+    ASSERT_TRUE (settingsFile().replaceWithText (deep));
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), true));
 
     {
         auto window = makeWindow ([] { return new StateProcessor(); });
         const auto notices = zt::StartupNotices::takeAll();
-        const auto kept = rejectedCopies();
         ASSERT_EQ (notices.size(), 1u);
-        ASSERT_EQ (kept.size(), 1);
         EXPECT_TRUE (notices[0].text.startsWith ("The settings of the last session could not be read")) << notices[0].text;
-        EXPECT_EQ (kept[0].loadFileAsString(), garbage) << "kept as it was";
+        EXPECT_TRUE (notices[0].text.contains ("left as it was")) << notices[0].text;
     }
 
-    EXPECT_TRUE (openSettings()->containsKey ("windowX")) << "a sound file was written at exit";
-
-    auto window = makeWindow ([] { return new StateProcessor(); });
-    EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "the next start is sound";
-    EXPECT_EQ (rejectedCopies().size(), 1);
+    EXPECT_EQ (settingsFile().loadFileAsString(), deep) << "nothing was written over it at exit";
+    EXPECT_TRUE (rejectedCopies().isEmpty());
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), false));
 }
 
 TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
 {
-    // Root writes any file; a read-only disk stops root as well.
-    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+    ReadOnlySettings readOnly (settingsFile().getParentDirectory());
 
-    if (::geteuid() == 0)
-    {
-        disk = std::make_unique<qs::test::ScopedTmpfs> (settingsFile().getParentDirectory(), 256 * 1024);
-
-        if (! disk->isMounted())
-            GTEST_SKIP() << disk->whyNot();
-    }
+    if (readOnly.whyNot.isNotEmpty())
+        GTEST_SKIP() << readOnly.whyNot;
 
     juce::StringPairArray values;
     values.set ("windowX", "40");
@@ -320,11 +399,7 @@ TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
     values.set ("filterState", base64Of ("kept state"));
     writeSettings (values);
     const auto before = settingsFile().loadFileAsString();
-
-    if (disk != nullptr)
-        ASSERT_TRUE (disk->setReadOnly (true));
-    else
-        ASSERT_TRUE (settingsFile().setReadOnly (true));
+    ASSERT_TRUE (readOnly.set (settingsFile(), true));
 
     StateProcessor* processor = nullptr;
     auto window = makeWindow ([&] { return processor = new StateProcessor(); });
@@ -339,11 +414,7 @@ TEST_F (PluginStandaloneWindowTest, AReadOnlySettingsFileIsLeftAsItIsAndTold)
     window->setTopLeftPosition (200, 100);
     window.reset();
     EXPECT_EQ (settingsFile().loadFileAsString(), before);
-
-    if (disk != nullptr)
-        ASSERT_TRUE (disk->setReadOnly (false));
-    else
-        settingsFile().setReadOnly (false);
+    readOnly.set (settingsFile(), false);
 }
 
 TEST_F (PluginStandaloneWindowTest, TheDeviceIsClosedBeforeTheStateIsTakenAndTheEditorAfter)

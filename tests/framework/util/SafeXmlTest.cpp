@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstring>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -145,4 +150,149 @@ TEST (SafeXml, NumberAttributesMustBeFiniteAndWithinTheirRange)
     }
 
     EXPECT_EQ (zt::checkNumberAttribute (juce::XmlElement ("setup"), "bpm", 1.0, 1000.0), "") << "an absent attribute is no error";
+}
+
+namespace
+{
+/** The calls that hand text to the dependency's XML parser, or make a
+    reader that does: only framework/util/SafeXml.cpp may make them, behind
+    the nesting guard. */
+const std::regex& rawParserCall()
+{
+    static const std::regex pattern (
+        R"(\bparseXML(IfTagMatches)?\s*\()"                                 // juce::parseXML, parseXMLIfTagMatches
+        R"(|\bXmlDocument\b)"
+        R"(|\bgetXmlFromBinary\s*\()"                                        // juce::AudioProcessor::getXmlFromBinary
+        R"(|\bgetXmlValue\s*\()"                                             // juce::PropertySet::getXmlValue
+        R"(|\bValueTree::(fromXml|readFromData|readFromGZIPData|readFromStream)\b)"
+        R"(|\bPropertiesFile\s*>\s*\(|\bnew\s+(juce::)?PropertiesFile\b|\bPropertiesFile\s*[({]|\bPropertiesFile\s+\w+\s*[({])"
+        R"(|\bApplicationProperties\b|\breadEntireXmlStream\b)"
+        R"(|\bDrawable::createFrom(ImageData|ImageFile|SVGFile)\b)");
+    return pattern;
+}
+
+/** The text without its comments, line breaks kept, so that a comment may name a call. */
+std::string withoutComments (const std::string& text)
+{
+    std::string code;
+    code.reserve (text.size());
+
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text.compare (i, 2, "//") == 0)
+        {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+        }
+        else if (text.compare (i, 2, "/*") == 0)
+        {
+            for (i += 2; i < text.size() && text.compare (i, 2, "*/") != 0; ++i)
+                if (text[i] == '\n')
+                    code += '\n';
+
+            ++i;
+            continue;
+        }
+
+        if (i < text.size())
+            code += text[i];
+    }
+
+    return code;
+}
+
+/** The calls that hand text to the dependency's JSON parser: only
+    framework/util/SafeJson.cpp may make them. */
+const std::regex& rawJsonParserCall()
+{
+    static const std::regex pattern (R"(\bJSON::(parse|fromString)\s*\()");
+    return pattern;
+}
+
+/** "path:line: text" of every call the pattern finds in the program's sources. */
+std::vector<std::string> rawParserCallsIn (const juce::File& sourceRoot, const juce::String& folder, const std::regex& call)
+{
+    std::vector<std::string> found;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (sourceRoot.getChildFile (folder), true, "*.cpp;*.h", juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        std::istringstream code (withoutComments (file.loadFileAsString().toStdString()));
+        std::string line;
+
+        for (int number = 1; std::getline (code, line); ++number)
+            if (std::regex_search (line, call))
+                found.push_back (file.getRelativePathFrom (sourceRoot).toStdString() + ":" + std::to_string (number) + ": " + line);
+    }
+
+    return found;
+}
+} // namespace
+
+TEST (SafeXml, TheRawParserCallsAreRecognised)
+{
+    const struct
+    {
+        const char* line;
+        bool raw;
+    } cases[] {
+        { "auto xml = juce::parseXML (text);", true },
+        { "auto xml = juce::parseXMLIfTagMatches (file, \"bank\");", true },
+        { "juce::XmlDocument document (text);", true },
+        { "auto state = juce::AudioProcessor::getXmlFromBinary (data, size);", true },
+        { "auto setup = settings->getXmlValue (\"audioSetup\");", true },
+        { "auto tree = juce::ValueTree::fromXml (text);", true },
+        { "auto tree = juce::ValueTree::readFromData (data, size);", true },
+        { "storage = std::make_unique<juce::PropertiesFile> (file, options);", true },
+        { "juce::PropertiesFile settings (file, options);", true },
+        { "return juce::PropertiesFile (file, options).getValue (key);", true },
+        { "auto image = juce::Drawable::createFromImageData (data, size);", true },
+        { "auto xml = zt::parseXmlSafely (text);", false },
+        { "auto state = getXmlFromBinarySafely (data, size);", false },
+        { "juce::PropertiesFile::Options options;", false },
+        { "std::unique_ptr<juce::PropertiesFile> openCheckFile (const juce::File& file);", false },
+        { "std::unique_ptr<juce::PropertiesFile> settings;", false },
+        { "auto drawable = juce::Drawable::createFromSVG (*xml);", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (std::regex_search (c.line, rawParserCall()), c.raw) << c.line;
+
+    EXPECT_TRUE (std::regex_search ("auto parsed = juce::JSON::parse (json);", rawJsonParserCall()));
+    EXPECT_TRUE (std::regex_search ("auto value = juce::JSON::fromString (text);", rawJsonParserCall()));
+    EXPECT_FALSE (std::regex_search ("storage->setValue (key, juce::JSON::toString (value));", rawJsonParserCall()));
+    EXPECT_FALSE (std::regex_search ("auto value = parseJsonSafely (text);", rawJsonParserCall()));
+
+    EXPECT_EQ (withoutComments ("a // parseXML (x)\nb /* XmlDocument\n */ c"), "a \nb \n c");
+}
+
+// Outside text becomes XML or JSON only through the nesting guards: a new
+// call to a raw parser anywhere in the program fails here with its place.
+TEST (SafeXml, NothingButTheGuardsCallTheRawParsers)
+{
+    const juce::File sourceRoot (QS_SOURCE_DIR);
+    const struct
+    {
+        const std::regex& call;
+        std::string guard;
+    } guards[] {
+        { rawParserCall(), "framework/util/SafeXml.cpp:" },
+        { rawJsonParserCall(), "framework/util/SafeJson.cpp:" },
+    };
+
+    for (const auto& g : guards)
+    {
+        std::vector<std::string> calls;
+
+        for (const auto* folder : { "app", "engine", "framework", "framework_ui", "product_ui", "tools", "bench" })
+            for (auto& call : rawParserCallsIn (sourceRoot, folder, g.call))
+                calls.push_back (std::move (call));
+
+        const auto inGuard = [&] (const std::string& call) { return call.rfind (g.guard, 0) == 0; };
+        EXPECT_GE (std::count_if (calls.begin(), calls.end(), inGuard), 1) << g.guard << " calls the parser itself: the scan read the sources";
+        calls.erase (std::remove_if (calls.begin(), calls.end(), inGuard), calls.end());
+
+        for (const auto& call : calls)
+            ADD_FAILURE() << "a raw parser call outside " << g.guard << " " << call;
+    }
 }
