@@ -4,18 +4,19 @@
 #include "engine/dsp/InstructionSet.h"
 
 /** Polynomial log2 and exp2 of four lanes for the "180" side chain, whose
-    per-sample feedback waits on one of each: no table, no branch, and the
-    shortest dependency chain that keeps the model's output where the written
-    algorithm puts it. Ops is Sse2Ops or Avx2Ops (InstructionSet.h).
+    per-sample feedback waits on the log (the exp runs beside it): no table,
+    no branch, and the shortest dependency chain that keeps the model's
+    output where the written algorithm puts it. Ops is Sse2Ops or Avx2Ops
+    (InstructionSet.h).
 
-    minusLog2Magnitude (x, offset, factor) = factor (-log2 |x|) + offset for
-    normal x, within 2.5e-7 factor absolutely beyond the float result's own
-    rounding (the envelope compares and subtracts levels, so absolute error
-    is what counts; the offset and the factor let a caller subtract and scale
-    inside the polynomial and its last multiply-add); exp2Parts (x) =
-    2^x for |x| < 126, within 2 ulp, as a
-    fraction in [0.7, 1.42) and a power of two, so that a caller can scale by
-    the power of two ahead of time and multiply by the fraction last.
+    minusLog2Magnitude (x, offset, scaled) = factor (-log2 |x|) + offset for
+    normal x of either sign, within 1.2e-7 factor absolutely beyond the
+    float result's own rounding (the envelope compares and subtracts levels,
+    so absolute error is what counts; the offset and the factor let a caller
+    subtract and scale inside the polynomial and its last multiply-add);
+    exp2Parts (x) = 2^x for |x| < 126, within 2 ulp, as a fraction in
+    [0.7, 1.42) and a power of two, so that a caller can scale by the power
+    of two ahead of time and multiply by the fraction last.
 */
 namespace logExp4Detail
 {

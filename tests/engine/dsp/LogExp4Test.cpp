@@ -63,10 +63,11 @@ void measure (const std::vector<float>& logArguments, const std::vector<float>& 
 }
 } // namespace
 
-// The side chain takes the log of s^2 + 1e-7 for s^2 up to about 1e6 (and
-// further for overloads), and the exp of envelopes from -64 to 3.6 in units of
-// -0.5 log2; both sets' forms hold their bounds over all of it, including
-// around the reductions' edges (powers of two, sqrt 2, half-integers).
+// The side chain takes the log of |s| for side-chain samples of either sign
+// up to about 1e3 (and further for overloads), and the exp of envelopes from
+// -64 to 3.6 in units of -0.5 log2; both sets' forms hold their bounds over
+// all of it, including around the reductions' edges (powers of two, sqrt 2,
+// half-integers).
 TEST (LogExp4Test, BothSetsStayWithinTheirBoundsOverTheSideChainRange)
 {
     std::vector<float> logArguments = randomFloats (1e-7f, 1e30f, true, 400000, 1u);
@@ -77,6 +78,8 @@ TEST (LogExp4Test, BothSetsStayWithinTheirBoundsOverTheSideChainRange)
     for (float edge : { -0.5f, 0.5f, 0.0f, 3.5f, -63.5f, 2.5f })
         for (int k = -4; k <= 4; ++k)
             expArguments.push_back (edge + static_cast<float> (k) * 1e-7f);
+    for (size_t i = 0, n = logArguments.size(); i < n; i += 3)
+        logArguments.push_back (-logArguments[i]);
     while (logArguments.size() % 4 != 0)
         logArguments.push_back (1.0f);
     while (expArguments.size() % 4 != 0)
