@@ -178,15 +178,23 @@ struct StripLanes
         // One sample; refresh takes the next sample's before from the exp of
         // u rather than from this sample's gain, which carries one rounding
         // more at each step.
-        const auto sample = [&] (int i, bool refresh)
+        // The input filters do not depend on the compressor: their work
+        // runs in the shadow of its chain, a sample ahead, so that in each
+        // sample's instructions the chain's come first.
+        const auto filtered = [&] (int i)
         {
-            // The input filters do not depend on the compressor: their work
-            // runs in the shadow of its chain.
             Float4 input {};
             for (int c = 0; c < channels; ++c)
                 input[c] = in[c][i];
 
-            const Float4 x = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (input))) * inScale;
+            return preEmphasis.step (inputHighPass1.step (inputHighPass2.step (input))) * inScale;
+        };
+
+        Float4 xNext = filtered (0);
+
+        const auto sample = [&] (int i, bool refresh)
+        {
+            const Float4 x = xNext;
 
             const Float4 highPassRest = Ops::mulAdd (h.a1, hy1, Ops::mulAdd (h.b1, hx1, Ops::mulAdd (h.b2, hx2, h.a2 * hy2)));
             const Float4 weightingRest = Ops::mulAdd (w.a1, wy1, Ops::mulAdd (w.b1, wx1, Ops::mulAdd (w.b2, wx2, w.a2 * wy2)));
@@ -225,6 +233,9 @@ struct StripLanes
             const Float4 rising = d * d;
             const Float4 falling = _mm_max_ps (d * fallScale, Ops::mulAdd (u, release, restRelease));
             const Float4 next = Ops::whereNegative (d, rising, falling);
+
+            if (i + 1 < blockSize)
+                xNext = filtered (i + 1);
 
             before = refresh ? exp2<Ops> (u) : gain;
             drop = next;
