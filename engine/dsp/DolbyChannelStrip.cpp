@@ -287,9 +287,12 @@ struct StripKernel
 
 /** The kernels' passes, each kernel's steps beside the others' so that
     their recurrences overlap. In one pass the input terms and the sums run
-    in the same loop as the envelope chain, in its shadow; that pays when one
-    eight-lane kernel holds both strips, while two four-lane kernels' state
-    already fills SSE2's sixteen registers and the passes stay apart.
+    in the same loop as the envelope chain, in its shadow, each behind a
+    step of the chain (a sample's input terms after the step before it, four
+    samples' sums two steps into the next four) so that the chain's
+    instructions come first; that pays when one eight-lane kernel holds both
+    strips, while two four-lane kernels' state already fills SSE2's sixteen
+    registers and the passes stay apart.
 */
 template <bool oddClippers, bool onePass, typename... Kernels>
 void runSteps (Kernels&... k) noexcept
@@ -299,15 +302,19 @@ void runSteps (Kernels&... k) noexcept
 
     if constexpr (onePass)
     {
+        (k.feedForward (0), ...);
         for (int i = 0; i < blockSize; i += 4)
         {
             for (int j = i; j < i + 4; ++j)
             {
-                (k.feedForward (j), ...);
                 (k.template step<oddClippers> (j), ...);
+                if (j + 1 < blockSize)
+                    (k.feedForward (j + 1), ...);
+                if (j == i + 1 && i >= 4)
+                    sum (i - 4);
             }
-            sum (i);
         }
+        sum (blockSize - 4);
     }
     else
     {
