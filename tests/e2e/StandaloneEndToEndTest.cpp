@@ -896,6 +896,24 @@ TEST_F (StandaloneEndToEnd, AStoppedJackServerIsToldAndTheDeviceReopensWhenItIsB
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
 
+// With JACK the saved device and no server running, the start says so in
+// one line of its own instead of libjack's screenful.
+TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoInOneLine)
+{
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH },
+                                                   environmentOf (scratch.getChildFile ("data"), runtimeFolder, "qs-e2e-no-server"),
+                                                   scratch.getChildFile ("application-no-server.log"));
+    window = probe->findWindow (applicationTitle, startTimeoutMs);
+    ASSERT_NE (window, 0UL) << application->readLog();
+    juce::Thread::sleep (1000);
+
+    const auto log = application->readLog();
+    EXPECT_EQ (juce::StringArray::fromLines (log.trim()).size(), 1) << log;
+    EXPECT_TRUE (log.contains ("the JACK server is not running")) << log;
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
 // A program that ends without its shutdown (SIGKILL, a crash, a power cut)
 // keeps a preference changed and the state reached a few seconds before.
 TEST_F (StandaloneEndToEnd, APreferenceAndTheStateSurviveASuddenEnd)
