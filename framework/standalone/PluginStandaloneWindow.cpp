@@ -6,6 +6,7 @@
 #include "framework/standalone/JackConsoleMessages.h"
 #include "framework/util/FileReplacement.h"
 #include "framework/util/StartupNotices.h"
+#include "framework_ui/ScreenFittingAlertWindow.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
 
 #include <cstdio>
@@ -321,7 +322,9 @@ void PluginStandaloneWindow::showDeviceMessage (const juce::String& text)
     if (lostDeviceAlert != nullptr)
         lostDeviceAlert->exitModalState (0);
 
-    auto alert = std::make_unique<juce::AlertWindow> (deviceTitle, text, juce::MessageBoxIconType::NoIcon, this);
+    // Over the editor, at the editor's zoom, as the editor's own messages are.
+    auto* over = getContentComponent() != nullptr ? getContentComponent() : static_cast<juce::Component*> (this);
+    auto alert = std::make_unique<ScreenFittingAlertWindow> (deviceTitle, text, juce::MessageBoxIconType::NoIcon, over);
     alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     lostDeviceAlert = alert.release();
     lostDeviceAlert->enterModalState (true, nullptr, true);
