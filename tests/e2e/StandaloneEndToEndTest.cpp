@@ -257,6 +257,8 @@ const juce::Rectangle<int> meterArea { 559, 102, 248, 16 };
 const juce::Point<int> burgerButtonCentre { 910, 20 };
 const juce::Point<int> preferencesItem { 892, 97 };
 const juce::Point<int> showScribblesBox { 21, 108 };
+const juce::Point<int> exportItem { 885, 237 };
+const juce::Point<int> currentStateItem { 805, 237 };
 
 /** The reviewed looks of the editor, kept for review beside the documentation. */
 juce::File referenceScreenshot (const juce::String& name)
@@ -911,6 +913,44 @@ TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoInOneLine)
     const auto log = application->readLog();
     EXPECT_EQ (juce::StringArray::fromLines (log.trim()).size(), 1) << log;
     EXPECT_TRUE (log.contains ("the JACK server is not running")) << log;
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
+// A menu closed as a file chooser opens leaves no picture of itself on the
+// editor: what lay under it is painted again.
+TEST_F (StandaloneEndToEnd, AClosedMenuLeavesNoPictureOnTheEditor)
+{
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
+    juce::Thread::sleep (1000);
+
+    // The burger menu, "Export...", "Current state": the chooser covers the
+    // middle of the editor, the menu lay over its right edge.
+    for (const auto target : { burgerButtonCentre, exportItem, exportItem + juce::Point<int> (120, 0), currentStateItem })
+    {
+        probe->movePointer (onScreen (target));
+        juce::Thread::sleep (500);
+
+        if (target != exportItem + juce::Point<int> (120, 0))
+            probe->click (onScreen (target));
+
+        juce::Thread::sleep (500);
+    }
+
+    const auto chooser = probe->findWindow ("Choose destination file", 10000);
+    ASSERT_NE (chooser, 0UL) << "no file chooser";
+    juce::Thread::sleep (1000);
+
+    const juce::Rectangle<int> underTheMenu (850, 50, 75, 230);
+    const auto shot = captureWindow();
+    const auto reference = juce::ImageFileFormat::loadFrom (referenceScreenshot ("editor-361"));
+    ASSERT_TRUE (shot.isValid() && reference.isValid());
+    const ScreenshotComparison comparison (shot.getClippedImage (underTheMenu), reference.getClippedImage (underTheMenu));
+    EXPECT_TRUE (comparison.matches()) << comparison.describe();
+
+    // Its "Cancel" button, near its lower right corner.
+    probe->click (probe->getBounds (chooser).getPosition() + juce::Point<int> (455, 475));
+    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows ("Choose destination file").isEmpty(); }, 5000));
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
 
