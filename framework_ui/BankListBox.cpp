@@ -72,7 +72,7 @@ void BankListBox::importBankFiles (const juce::StringArray& files, int at)
             continue;
         }
 
-        if (! panel.showMessage ("Invalid bank", file.getFileName() + " does not contain a valid bank for this product")
+        if (! panel.showFailedChange ("Invalid bank", file.getFileName() + " does not contain a valid bank for this product")
              || alive == nullptr)
             return;
     }
@@ -121,6 +121,7 @@ void BankListBox::importPresetFilesAsBank (const juce::StringArray& files, int a
                 ++slot;
     }
 
+    // Files beyond a fixed bank's slots would vanish without a word: name them.
     if (taken < files.size())
     {
         juce::StringArray leftOut;

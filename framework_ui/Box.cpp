@@ -98,6 +98,8 @@ void Box::indexEntries()
         {
             typefaces.try_emplace (name.upToLastOccurrenceOf (".", false, false), TypefaceRecord { index, nullptr, false });
         }
+
+        // SVG entries get no index of their own: nothing in this program reads them.
     }
 
     frames.reserve (frameNumbers.size());

@@ -1,5 +1,7 @@
 #include "framework_ui/PluginEditorComponent.h"
 
+#include <cmath>
+
 #include "framework/core/PluginCore.h"
 #include "framework/util/ModalComponents.h"
 
@@ -53,8 +55,15 @@ void PluginEditorComponent::resized()
 {
     const auto wasFollowingContent = resizeGuard++ > 0;
 
+    // The content keeps its place and grows or shrinks to the editor's far
+    // corner, taken in its own coordinates so that a zoom counts; whole
+    // pixels of it never reach past that corner.
     if (! wasFollowingContent && content != nullptr)
-        content->setBounds (content->getLocalArea (this, getLocalBounds()));
+    {
+        const auto farCorner = content->getLocalPoint (this, getLocalBounds().getBottomRight().toFloat());
+        content->setSize (juce::jmax (0, (int) std::floor (farCorner.x + 1.0e-3f)),
+                          juce::jmax (0, (int) std::floor (farCorner.y + 1.0e-3f)));
+    }
 
     --resizeGuard;
 }

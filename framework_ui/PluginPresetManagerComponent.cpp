@@ -5,6 +5,7 @@
 #include "framework/resources/PreferencesSet.h"
 #include "framework/util/Folders.h"
 #include "framework/util/MouseClicks.h"
+#include "framework/util/NameText.h"
 #include "framework_ui/BankListBox.h"
 #include "framework_ui/DrawableButton.h"
 #include "framework_ui/PresetDirtyIndicator.h"
@@ -449,10 +450,11 @@ void PluginPresetManagerComponent::storeSelection()
 
     storeSelectedPresetIds();
 
-    const auto row = bankListBox->getSelectedRow();
+    // A bank index, as the selection stores it: rows and banks differ once a bank is hidden.
+    const auto bank = getBankOfRow (bankListBox->getSelectedRow());
 
-    if (row >= 0)
-        core->getProperties().set (lastSelectedBankProperty, row);
+    if (bank >= 0)
+        core->getProperties().set (lastSelectedBankProperty, bank);
     else
         core->getProperties().remove (lastSelectedBankProperty);
 }
@@ -483,10 +485,7 @@ void PluginPresetManagerComponent::restoreSelection()
 
     if (coreProperties.contains (lastSelectedBankProperty))
     {
-        const auto row = (int) coreProperties[lastSelectedBankProperty];
-
-        if (juce::isPositiveAndBelow (row, bankRows.size()))
-            bankListBox->selectRow (row);
+        selectBankRowOf ((int) coreProperties[lastSelectedBankProperty]);
     }
     else if (const auto id = sourcePresetId (core); id.isNotEmpty())
     {
@@ -1040,6 +1039,14 @@ bool PluginPresetManagerComponent::showMessage (const juce::String& title, const
     return alive != nullptr;
 }
 
+bool PluginPresetManagerComponent::showFailedChange (const juce::String& title, const juce::String& message)
+{
+    if (userManager == nullptr || ! userManager->isOpen() || ! userManager->isWritable())
+        return showMessage ("Preset database", "The preset database cannot be changed: it is not open or it is read-only");
+
+    return showMessage (title, message);
+}
+
 bool PluginPresetManagerComponent::askForName (juce::String& name, int mode, int kind)
 {
     const auto newOne = mode == 1;
@@ -1052,6 +1059,7 @@ bool PluginPresetManagerComponent::askForName (juce::String& name, int mode, int
     window->addTextEditor ("name", name);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    prepareNameField (*window->getTextEditor ("name"), 0);
 
     juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
     const auto result = getResponder().runAlertWindow (*window);
@@ -1059,7 +1067,7 @@ bool PluginPresetManagerComponent::askForName (juce::String& name, int mode, int
     if (alive == nullptr || result != 1)
         return false;
 
-    name = window->getTextEditorContents ("name").trim();
+    name = cleanNameText (window->getTextEditorContents ("name")).trim();
     return true;
 }
 
@@ -1123,10 +1131,7 @@ bool PluginPresetManagerComponent::writeDocument (std::unique_ptr<juce::XmlEleme
     if (document == nullptr)
         return false;
 
-    auto name = juce::File::createLegalFileName (defaultName);
-
-    if (name.isEmpty())
-        name = "Untitled";
+    const auto name = fileNameForName (defaultName, "Untitled");
 
     juce::Component::SafePointer<PluginPresetManagerComponent> alive (this);
     const auto chosen = getResponder().chooseFileToSave ("Choose destination file",
@@ -1138,6 +1143,8 @@ bool PluginPresetManagerComponent::writeDocument (std::unique_ptr<juce::XmlEleme
     rememberDialogFolder (chosen);
     const auto file = withDefaultExtension (chosen, extension);
 
+    // The chooser gives no overwrite warning of its own, and a write that
+    // failed silently would look like a finished export: ask, and report.
     if (file.exists()
          && ! askTwoButtons ("File exists", "\"" + file.getFullPathName() + "\" already exists. Do you want to replace it?",
                              "Replace", "Cancel", dialogParent))
@@ -1188,8 +1195,9 @@ void PluginPresetManagerComponent::renameBank (int bank)
 
 void PluginPresetManagerComponent::newBankFromFactory (int at, int factoryBank)
 {
-    if (factoryManager != nullptr)
-        userManager->importBank (at, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true);
+    if (factoryManager != nullptr
+        && ! userManager->importBank (at, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true))
+        showFailedChange ("Factory bank", "The factory bank could not be copied into your presets");
 }
 
 void PluginPresetManagerComponent::restoreBankFromFactory (int bank, int factoryBank)
@@ -1202,8 +1210,10 @@ void PluginPresetManagerComponent::restoreBankFromFactory (int bank, int factory
         return;
 
     // The factory copy goes in first: the old bank is deleted only once it is there.
-    if (userManager->importBank (bank, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true))
-        userManager->deleteBank (bank + 1, true);
+    if (! userManager->importBank (bank, factoryManager->exportBankXml (factoryManager->getBankId (factoryBank), false), {}, true))
+        showFailedChange ("Restore bank", "The factory bank could not be copied; the bank is unchanged");
+    else if (! userManager->deleteBank (bank + 1, true))
+        showFailedChange ("Restore bank", "The factory bank was added, but the old bank could not be removed");
 }
 
 void PluginPresetManagerComponent::copyBank (int bank, bool cut)
@@ -1217,7 +1227,7 @@ void PluginPresetManagerComponent::copyBank (int bank, bool cut)
 void PluginPresetManagerComponent::pasteBank (int at)
 {
     if (! userManager->importBank (at, readDocument (juce::SystemClipboard::getTextFromClipboard()), {}, true))
-        showMessage ("Invalid bank", "The clipboard content is not a valid bank for this product");
+        showFailedChange ("Invalid bank", "The clipboard content is not a valid bank for this product");
 }
 
 void PluginPresetManagerComponent::importBankFromFile (int at)
@@ -1228,7 +1238,7 @@ void PluginPresetManagerComponent::importBankFromFile (int at)
         return;
 
     if (! userManager->importBank (at, readDocument (file), {}, true)
-         && ! showMessage ("Invalid bank", "The file does not contain a valid bank for this product"))
+         && ! showFailedChange ("Invalid bank", "The file does not contain a valid bank for this product"))
         return;
 
     selectBankRowOf (at >= 0 ? at : bankRows.getLast());
@@ -1345,12 +1355,13 @@ void PluginPresetManagerComponent::pastePreset (int bank, int slot)
     const auto fixed = hasFixedSlotCount();
     auto document = readDocument (juce::SystemClipboard::getTextFromClipboard());
 
+    // Asked only for a text that parsed: nothing would replace the slot otherwise.
     if (document != nullptr && fixed && ! userManager->isPresetEmpty (bank, slot)
          && ! confirm ("Replacing preset", "You are replacing this preset, its previous content will be lost. Continue?"))
         return;
 
     if (! userManager->importPreset (! fixed, bank, slot, std::move (document), {}, true))
-        showMessage ("Invalid preset", "The clipboard content is not a valid preset for this product");
+        showFailedChange ("Invalid preset", "The clipboard content is not a valid preset for this product");
 }
 
 void PluginPresetManagerComponent::importPresetFromFile (int bank, int slot)
@@ -1362,12 +1373,13 @@ void PluginPresetManagerComponent::importPresetFromFile (int bank, int slot)
     const auto fixed = hasFixedSlotCount();
     auto document = readDocument (file);
 
+    // Asked only for a file that parsed: nothing would replace the slot otherwise.
     if (document != nullptr && fixed && ! userManager->isPresetEmpty (bank, slot)
          && ! confirm ("Replacing preset", "You are replacing this preset, its previous content will be lost. Continue?"))
         return;
 
     if (! userManager->importPreset (! fixed, bank, slot, std::move (document), file.getFileNameWithoutExtension(), true)
-         && ! showMessage ("Invalid preset", "The file does not contain a valid preset for this product"))
+         && ! showFailedChange ("Invalid preset", "The file does not contain a valid preset for this product"))
         return;
 
     selectBankRowOf (bank >= 0 ? bank : bankRows.getLast());

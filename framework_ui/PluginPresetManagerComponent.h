@@ -174,6 +174,10 @@ public:
                         const juce::String& second, juce::Component* associated);
     /** An "OK" message; false when the panel went away meanwhile. */
     bool showMessage (const juce::String& title, const juce::String& message);
+    /** Tells why a change of the user database failed: a database that is not
+        open or read-only refuses every change, whatever the document held;
+        otherwise the title and message given. False when the panel closed. */
+    bool showFailedChange (const juce::String& title, const juce::String& message);
 
     /** Parses a document file or text as XML, refusing anything above maxDocumentBytes. */
     static std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);

@@ -55,7 +55,7 @@ void PresetListBox::filesDropped (const juce::StringArray& files, int x, int y)
         {
             const auto invalid = [this] (const juce::File& file)
             {
-                return panel.showMessage ("Invalid preset", file.getFileName() + " does not contain a valid preset for this product");
+                return panel.showFailedChange ("Invalid preset", file.getFileName() + " does not contain a valid preset for this product");
             };
 
             if (replaceMode)

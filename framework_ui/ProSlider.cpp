@@ -28,6 +28,8 @@ ProSlider::ProSlider (const juce::String& name, const Options& options)
     setMouseDragSensitivity (normalDragSensitivity);
 
     // Modifier keys belong to the fine drag and the reset, never to JUCE's velocity mode.
+    // JUCE's command key is Ctrl off macOS, so these flags read 6 (Ctrl, Alt) here,
+    // and the default reset key, the command key, is Ctrl.
     setVelocityModeParameters (1.0, 1, 0.0, false, juce::ModifierKeys::ctrlAltCommandModifiers);
 
     for (const auto& property : options.properties)

@@ -42,10 +42,13 @@ void FlatScrollBarLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar
 
     auto thumbColour = bar.findColour (juce::ScrollBar::thumbColourId);
 
-    if (isMouseDown)
-        thumbColour = thumbColour.overlaidWith (juce::Colour (thumbDownOverlay));
-    else if (isMouseOver)
-        thumbColour = thumbColour.overlaidWith (juce::Colour (thumbOverOverlay));
+    // The two overlays are colour ids, set on the bar or on this look; none set, none drawn.
+    const auto overlayId = isMouseDown ? thumbDownOverlay : isMouseOver ? thumbOverOverlay : 0;
+
+    if (overlayId != 0 && bar.isColourSpecified ((int) overlayId))
+        thumbColour = thumbColour.overlaidWith (bar.findColour ((int) overlayId));
+    else if (overlayId != 0 && isColourSpecified ((int) overlayId))
+        thumbColour = thumbColour.overlaidWith (findColour ((int) overlayId));
 
     fillRoundedRectangle (g, thumbColour, thumb.toFloat(), radii);
 }

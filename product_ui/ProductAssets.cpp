@@ -47,6 +47,8 @@ namespace
         white361Dry, white361Comp, white361Cassette, white361Level, white361Wet,
     };
 
+    // Built on first use rather than by static initialisers before main: no
+    // order between translation units to get wrong, and the same records.
     const ProductAsset& record (Asset asset)
     {
         static const auto records = []

@@ -92,7 +92,9 @@ juce::Button* QorsDocumentWindowLookAndFeel::createDocumentWindowButton (int but
     if (buttonType != juce::DocumentWindow::closeButton)
         return nullptr;
 
+    // A text button starts with its name as text, which would draw over the cross.
     auto* button = new juce::TextButton ("closeButton");
+    button->setButtonText ({});
     button->setLookAndFeel (&closeButtonLook);
     return button;
 }

@@ -3,6 +3,7 @@
 #include "engine/product/QorsCore.h"
 #include "engine/product/QorsSetup.h"
 #include "framework/util/MouseClicks.h"
+#include "framework/util/NameText.h"
 #include "framework_ui/Box.h"
 #include "product_ui/QorsAlertWindowLookAndFeel.h"
 #include "product_ui/QorsEditor.h"
@@ -274,12 +275,11 @@ void QorsScribbleComponent::showTextDialog()
     textDialog->setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
     textDialog->addTextEditor ("scribbleText", text, juce::String(), 0);
 
-    auto* editor = textDialog->getTextEditor ("scribbleText");
-    editor->setInputRestrictions (maximumTextLength);
-    editor->setSelectAllWhenFocused (true);
-
     textDialog->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     textDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    auto* editor = textDialog->getTextEditor ("scribbleText");
+    zt::prepareNameField (*editor, maximumTextLength);
 
     // Weak references: a deleted dialog's late answer finds both gone or tells
     // its successor apart, even when the successor reuses its address.
@@ -299,7 +299,7 @@ void QorsScribbleComponent::textDialogFinished (int result, QorsScribbleComponen
     if (component == nullptr || dialog == nullptr || dialog != component->textDialog.get())
         return;
 
-    const auto newText = component->textDialog->getTextEditorContents ("scribbleText").trim().substring (0, maximumTextLength);
+    const auto newText = zt::cleanNameText (component->textDialog->getTextEditorContents ("scribbleText")).trim().substring (0, maximumTextLength);
     const juce::Component::SafePointer<QorsScribbleComponent> safe (component);
 
     if (result == 1)

@@ -4,6 +4,7 @@
 #include "framework/core/PluginSetup.h"
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/StuffRepository.h"
+#include "framework/util/NameText.h"
 #include "framework_ui/CurrentPresetDirtyIndicatorCarer.h"
 #include "framework_ui/CurrentPresetNameDisplayCarer.h"
 #include "framework_ui/ParameterSwitchCarer.h"
@@ -379,13 +380,7 @@ void QorsToolbar::performPresetLoadOfAdjacent_ (bool forward)
         return;
 
     // The preset the state came from, by its id, tells apart names that differ only in case.
-    int currentSlot = -1;
-    const auto& id = setup->getSourcePresetId();
-
-    if (int bank = -1, slot = -1; id.isNotEmpty() && userPresets->findPresetById (id.getLargeIntValue(), bank, slot) && bank == 0)
-        currentSlot = slot;
-
-    const auto target = presetIndexMap.getAdjacentSlot (setup->getSourcePresetName(), currentSlot, forward);
+    const auto target = presetIndexMap.getAdjacentSlot (setup->getSourcePresetName(), getCurrentPresetSlot(), forward);
 
     if (target >= 0)
         performPresetLoad_ (0, target);
@@ -507,9 +502,9 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
     auto window = makeAlertWindow (renaming ? "Rename preset" : "New preset",
                                    renaming ? "Enter a new name for the preset" : "Enter the name for the new preset");
     window->addTextEditor ("name", initialText);
-    window->getTextEditor ("name")->setInputRestrictions (maxPresetNameLength);
     window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    zt::prepareNameField (*window->getTextEditor ("name"), maxPresetNameLength);
 
     const juce::Component::SafePointer<QorsToolbar> safe (this);
 
@@ -520,10 +515,12 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
         if (QorsModalResponder::getCurrent().runAlertWindow (*window) == 0 || safe == nullptr)
             return {};
 
-        const auto name = window->getTextEditorContents ("name").trim();
+        const auto name = zt::cleanNameText (window->getTextEditorContents ("name")).trim();
 
         if (name.equalsIgnoreCase (QorsCore::initialPresetName))
         {
+            // The message stands alone: the name dialog would show around it.
+            window->setVisible (false);
             showMessage_ ("Reserved name", "\"" + name + "\" is a reserved name and it cannot be used for a regular preset", "OK");
 
             if (safe == nullptr)

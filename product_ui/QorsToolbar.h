@@ -92,6 +92,9 @@ public:
 
     /** The slot of bank 0 holding the preset the current state came from, by its id; -1 when none. */
     int getCurrentPresetSlot() const;
+    /** The preset the current state came from: the one of its id, while that
+        preset still carries the state's name and bank. */
+    bool findSourcePreset (int& bank, int& slot) const;
 
     //==============================================================================
     // The burger menu: shown without waiting, its actions run later.

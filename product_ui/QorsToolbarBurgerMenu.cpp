@@ -12,6 +12,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
+#include "framework/util/NameText.h"
 #include "framework/util/SystemLauncher.h"
 #include "framework_ui/SnowWhiteTheme.h"
 #include "product_ui/QorsEditor.h"
@@ -62,11 +63,19 @@ namespace
         return state != nullptr && isStateOfThisProduct (*state);
     }
 
-    /** A legal file name for the text, never empty. */
-    juce::String legalFileName (const juce::String& text, const juce::String& whenEmpty)
+    /** The paths that failed, the first few whole, then how many more. */
+    juce::String listOfFailures (const juce::StringArray& paths)
     {
-        const auto legal = juce::File::createLegalFileName (text).trim();
-        return legal.isEmpty() || legal == "." || legal == ".." ? whenEmpty : legal;
+        constexpr int shown = 5;
+        juce::StringArray lines;
+
+        for (int i = 0; i < juce::jmin (shown, paths.size()); ++i)
+            lines.add (paths[i]);
+
+        if (paths.size() > shown)
+            lines.add ("and " + juce::String (paths.size() - shown) + " more");
+
+        return lines.joinIntoString ("\n");
     }
 
     /** name, or "name (2)", "name (3)", ... : the first that is not taken yet. */
@@ -130,6 +139,8 @@ void QorsToolbar::popupBurgerMenu_()
     if (extra)
     {
         menu.addItem ("Reveal user data files", open (resources->getUserFolder(), "the folder of your data files"));
+        // The installed data folder: the program's own folder holds only the
+        // binary on Linux, while the data beside it is what a user looks for.
         menu.addItem ("Reveal application folder", open (resources->getSystemFolder(), "the application folder"));
     }
 
@@ -322,7 +333,7 @@ void QorsToolbar::exportCurrentState()
     if (core->isDirty())
         name << " (modified)";
 
-    const auto fileName = legalFileName (name, "Untitled") + presetFileExtension;
+    const auto fileName = zt::fileNameForName (name, "Untitled") + presetFileExtension;
     const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                      | juce::FileBrowserComponent::warnAboutOverwriting;
 
@@ -390,7 +401,7 @@ void QorsToolbar::exportAllPresets()
 
         for (int bank = 0; bank < userPresets->getNumBanks(); ++bank)
         {
-            const auto bankName = firstFreeName (legalFileName (userPresets->getBankName (bank), "Bank " + juce::String (bank + 1)), bankFolders);
+            const auto bankName = firstFreeName (zt::fileNameForName (userPresets->getBankName (bank), "Bank " + juce::String (bank + 1)), bankFolders);
             bankFolders.insert (bankName.toLowerCase());
             const auto bankFolder = folder.getChildFile (bankName);
             std::set<juce::String> written;
@@ -402,7 +413,7 @@ void QorsToolbar::exportAllPresets()
                     continue;
 
                 const auto xml = userPresets->exportPresetXml (bank, slot, false);
-                const auto base = legalFileName (userPresets->getPresetName (bank, slot), "Untitled");
+                const auto base = zt::fileNameForName (userPresets->getPresetName (bank, slot), "Untitled");
                 const auto file = bankFolder.getChildFile (firstFreeName (base, written) + presetFileExtension);
                 written.insert (file.getFileNameWithoutExtension().toLowerCase());
 
@@ -423,7 +434,7 @@ void QorsToolbar::exportAllPresets()
         }
 
         if (! failed.isEmpty())
-            showMessage_ ("Save error", "Unable to write to " + failed.joinIntoString ("\n"), "OK");
+            showMessage_ ("Save error", "Unable to write to " + listOfFailures (failed), "OK");
     });
 }
 
@@ -440,35 +451,92 @@ void QorsToolbar::importPresets()
         rememberImportExportFolder (chosen.getFirst().getParentDirectory());
         const juce::Component::SafePointer<QorsToolbar> safe (this);
 
+        // Every file left out is named with its reason, in one message at the end.
+        juce::StringArray leftOut;
+        const auto leaveOut = [&leftOut] (const juce::File& file, const juce::String& reason)
+        {
+            leftOut.add (quoted (file.getFileName()) + ": " + reason);
+        };
+
         for (const auto& file : chosen)
         {
-            // Another product's preset, a damaged file or an oversized one is refused whole.
-            if (! file.existsAsFile() || file.getSize() > maxDocumentSize)
-                continue;
-
-            auto document = userPresets->parsePresetXml (juce::parseXML (file), file.getFileNameWithoutExtension());
-
-            if (! holdsStateOfThisProduct (document))
-                continue;
-
-            // Each insertion rebuilds the map, so the next file sees this one.
-            if (presetIndexMap.findSlot (document.name) < 0)
+            if (file.isDirectory())
             {
-                userPresets->writePreset (true, 0, -1, document, true);
+                leaveOut (file, "a folder, not a preset file");
                 continue;
             }
 
-            const auto replace = askYesNo_ ("Import preset", "Replace existing preset " + quoted (document.name), "Yes", "No");
-
-            if (safe == nullptr)
-                return;
-
-            if (! replace)
+            if (! file.existsAsFile())
+            {
+                leaveOut (file, "not found");
                 continue;
+            }
 
-            // Looked up again: the database may have changed during the question.
-            const auto slot = presetIndexMap.findSlot (document.name);
-            userPresets->writePreset (slot < 0, 0, slot, document, true);
+            if (file.getSize() > maxDocumentSize)
+            {
+                leaveOut (file, "too large for a preset file");
+                continue;
+            }
+
+            if (file.getSize() == 0)
+            {
+                leaveOut (file, "empty");
+                continue;
+            }
+
+            auto xml = juce::parseXML (file);
+
+            if (xml == nullptr)
+            {
+                leaveOut (file, "damaged or not a preset file");
+                continue;
+            }
+
+            const auto otherProduct = xml->hasTagName ("preset") && xml->hasAttribute ("product_name")
+                                   && xml->getStringAttribute ("product_name") != userPresets->getProductName();
+            auto document = userPresets->parsePresetXml (std::move (xml), file.getFileNameWithoutExtension());
+
+            // Another product's preset, or one whose state this product does not know, is refused whole.
+            if (! document.valid)
+            {
+                leaveOut (file, otherProduct ? "a preset of another product" : "damaged or not a preset file");
+                continue;
+            }
+
+            if (! holdsStateOfThisProduct (document))
+            {
+                leaveOut (file, "holds no state of " + userPresets->getProductName());
+                continue;
+            }
+
+            // A name of control characters alone would leave a nameless preset: the file names it then.
+            document.name = zt::cleanNameText (document.name).trim();
+
+            if (document.name.isEmpty())
+                document.name = zt::cleanNameText (file.getFileNameWithoutExtension()).trim();
+
+            // Each insertion rebuilds the map, so the next file sees this one.
+            auto slot = presetIndexMap.findSlot (document.name);
+
+            if (slot >= 0)
+            {
+                const auto replace = askYesNo_ ("Import preset", "Replace existing preset " + quoted (document.name), "Yes", "No");
+
+                if (safe == nullptr)
+                    return;
+
+                if (! replace)
+                    continue;
+
+                // Looked up again: the database may have changed during the question.
+                slot = presetIndexMap.findSlot (document.name);
+            }
+
+            if (! userPresets->writePreset (slot < 0, 0, slot, document, true))
+                leaveOut (file, "could not be stored in the preset database");
         }
+
+        if (! leftOut.isEmpty())
+            showMessage_ ("Import error", "These files were not imported:\n" + listOfFailures (leftOut), "OK");
     });
 }

@@ -44,15 +44,28 @@ namespace
     }
 } // namespace
 
-int QorsToolbar::getCurrentPresetSlot() const
+bool QorsToolbar::findSourcePreset (int& bank, int& slot) const
 {
     auto* core = getCore();
     auto* setup = core != nullptr ? core->getCurrentSetup() : nullptr;
 
-    if (setup == nullptr || userPresets == nullptr || setup->getSourcePresetId().isEmpty())
-        return -1;
+    if (setup == nullptr || userPresets == nullptr || setup->getSourcePresetId().isEmpty()
+        || ! userPresets->findPresetById (setup->getSourcePresetId().getLargeIntValue(), bank, slot))
+        return false;
 
-    return findSlotInBankZero (*userPresets, setup->getSourcePresetId().getLargeIntValue());
+    // SQLite hands the id of a deleted newest row to the next new one, and a
+    // state from another machine carries that machine's ids: the id names the
+    // preset only while its name and bank are still the state's. The toolbar's
+    // own renames leave the bank name empty.
+    const auto& bankName = setup->getSourceBankName();
+    return userPresets->getPresetName (bank, slot) == setup->getSourcePresetName()
+        && (bankName.isEmpty() || bankName == userPresets->getBankName (bank));
+}
+
+int QorsToolbar::getCurrentPresetSlot() const
+{
+    int bank = -1, slot = -1;
+    return findSourcePreset (bank, slot) && bank == 0 ? slot : -1;
 }
 
 void QorsToolbar::popupPresetMenu_()
@@ -151,8 +164,7 @@ void QorsToolbar::performPresetSave_()
     {
         int bank = -1, slot = -1;
 
-        if (setup->getSourcePresetId().isNotEmpty()
-            && userPresets->findPresetById (setup->getSourcePresetId().getLargeIntValue(), bank, slot))
+        if (findSourcePreset (bank, slot))
             storeAndReport (bank, slot, name);
         else
             performPresetSaveAs_();
@@ -197,8 +209,7 @@ void QorsToolbar::performPresetSaveAs_()
     {
         int foundBank = -1, foundSlot = -1;
 
-        if (auto* now = core->getCurrentSetup(); now != nullptr && now->getSourcePresetId().isNotEmpty()
-            && userPresets->findPresetById (now->getSourcePresetId().getLargeIntValue(), foundBank, foundSlot))
+        if (findSourcePreset (foundBank, foundSlot))
             bank = foundBank;
     }
 

@@ -1,4 +1,4 @@
-// Builds the factory preset database: our banks of presets, each stored as the
+// Builds the factory preset database: our bank of presets, each stored as the
 // state document the program itself writes, through the program's own preset
 // manager. The same program always writes the same bytes.
 //
@@ -34,11 +34,14 @@ namespace
         std::vector<PresetValues> presets;
     };
 
+    /** One bank: the toolbar shows the first bank of the user database, which
+        starts as a copy of this file, so a preset in a second bank would never
+        reach its menu. */
     const std::vector<BankValues>& getFactoryBanks()
     {
         static const std::vector<BankValues> banks
         {
-            { "Essentials",
+            { "Presets",
               {
                   { "Gentle Glue",          1, 100.0f,  25.0f, 0, 40.0f,  0.0f },
                   { "Parallel Punch",       1, 100.0f,  60.0f, 0, 40.0f, -2.0f },
@@ -48,9 +51,6 @@ namespace
                   { "Broadband Squeeze",    0,  40.0f, 100.0f, 0, 80.0f, -3.0f },
                   { "Dense Mix",            1,  80.0f,  80.0f, 0, 40.0f, -3.0f },
                   { "Bass Control",         0, 100.0f,  40.0f, 0, 65.0f, -1.5f },
-              } },
-            { "Vocals and Air",
-              {
                   { "Vocal Presence",       0, 100.0f,  40.0f, 1, 60.0f,  0.0f },
                   { "Air Lift",             0, 100.0f,  25.0f, 1, 45.0f,  0.0f },
                   { "Breathy Vocal",        0, 100.0f,  60.0f, 1, 75.0f, -1.5f },

@@ -3,6 +3,7 @@
 #include "framework/presets/Base64.h"
 #include "framework/presets/DelimitedText.h"
 #include "framework/util/FileReplacement.h"
+#include "framework/util/NameText.h"
 #include "framework/util/SafeXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -1526,13 +1527,15 @@ bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, 
 
 //==============================================================================
 // Row layer. Every statement checks its result; an insert answers its row id
-// only when this very insert succeeded, else 0.
+// only when this very insert succeeded, else 0. Names are stored cleaned of
+// control characters and broken UTF-8, so every document made from them is
+// well-formed, wherever they came from.
 
 juce::int64 PresetManager::insertBankRow (int bankIndex, const juce::String& name, int versionCode, const juce::String& allowCondition)
 {
     const juce::ScopedWriteLock sl (lock);
     Statement insert (db, "INSERT INTO banks (bankindex, name, created_with_version_code, allow_condition) VALUES (?1, ?2, ?3, ?4)");
-    insert.bind (1, bankIndex).bind (2, name).bind (3, versionCode).bind (4, allowCondition);
+    insert.bind (1, bankIndex).bind (2, cleanNameText (name)).bind (3, versionCode).bind (4, allowCondition);
     return insert.run() ? sqlite3_last_insert_rowid (db) : 0;
 }
 
@@ -1551,7 +1554,7 @@ bool PresetManager::updateBankIndexRow (juce::int64 bankId, int bankIndex)
 bool PresetManager::updateBankNameRow (juce::int64 bankId, const juce::String& name)
 {
     const juce::ScopedWriteLock sl (lock);
-    return Statement (db, "UPDATE banks SET name = ?1 WHERE bankid = ?2").bind (1, name).bind (2, bankId).run();
+    return Statement (db, "UPDATE banks SET name = ?1 WHERE bankid = ?2").bind (1, cleanNameText (name)).bind (2, bankId).run();
 }
 
 bool PresetManager::shiftBankIndices (bool up, int from, bool fromInclusive, int to, bool toInclusive)
@@ -1576,7 +1579,7 @@ juce::int64 PresetManager::insertPresetRow (juce::int64 bankId, int slot, const 
 {
     const juce::ScopedWriteLock sl (lock);
     Statement insert (db, "INSERT INTO presets (bankid, presetindex, name, flag, contentid) VALUES (?1, ?2, ?3, ?4, ?5)");
-    insert.bind (1, bankId).bind (2, slot).bind (3, name).bind (4, flag);
+    insert.bind (1, bankId).bind (2, slot).bind (3, cleanNameText (name)).bind (4, flag);
 
     if (contentId != 0)
         insert.bind (5, contentId);
@@ -1607,7 +1610,7 @@ bool PresetManager::updatePresetIndexRow (juce::int64 presetId, int slot)
 bool PresetManager::updatePresetNameRow (juce::int64 presetId, const juce::String& name)
 {
     const juce::ScopedWriteLock sl (lock);
-    return Statement (db, "UPDATE presets SET name = ?1 WHERE presetid = ?2").bind (1, name).bind (2, presetId).run();
+    return Statement (db, "UPDATE presets SET name = ?1 WHERE presetid = ?2").bind (1, cleanNameText (name)).bind (2, presetId).run();
 }
 
 bool PresetManager::updatePresetFlagRow (juce::int64 presetId, int flag)
@@ -1685,7 +1688,8 @@ std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml (const PresetDo
 {
     auto element = std::make_unique<juce::XmlElement> ("preset");
     element->setAttribute ("manager_format_version", 1);
-    element->setAttribute ("name", preset.name);
+    // Names stored by older builds may hold control characters, which no XML document may carry.
+    element->setAttribute ("name", cleanNameText (preset.name));
     element->setAttribute ("flag", preset.flag);
     element->setAttribute ("product_name", preset.productName);
 
@@ -1741,7 +1745,7 @@ std::unique_ptr<juce::XmlElement> PresetManager::exportBankXml (juce::int64 bank
     const auto& record = found->second;
     auto element = std::make_unique<juce::XmlElement> ("bank");
     element->setAttribute ("manager_format_version", 1);
-    element->setAttribute ("name", record.name);
+    element->setAttribute ("name", cleanNameText (record.name));
     element->setAttribute ("product_name", productName);
     element->setAttribute ("created_with", record.createdWithVersionCode);
     element->setAttribute ("allow_condition", record.allowCondition);

@@ -161,7 +161,7 @@ void PluginResources::moveLegacyUserFolder() const
     if (userFolder.exists())
         return;
 
-    const auto accountHome = getUserHomeFolder();
+    const auto accountHome = getAccountHomeFolder();
     const auto reportedHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 
     if (accountHome == reportedHome || ! userFolder.isAChildOf (accountHome))

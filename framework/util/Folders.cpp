@@ -12,6 +12,12 @@ namespace zt
 
 juce::File getUserHomeFolder()
 {
+    const auto home = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    return juce::File::isAbsolutePath (home) ? juce::File (home) : getAccountHomeFolder();
+}
+
+juce::File getAccountHomeFolder()
+{
     const auto bufferSize = sysconf (_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer (bufferSize > 0 ? static_cast<size_t> (bufferSize) : 16384);
 

@@ -7,10 +7,13 @@
 namespace zt
 {
 
-/** The current user's home folder from the account database, so that it is the
-    real home also when HOME is redirected; JUCE's home folder when the account
-    has no entry. */
+/** The current user's home folder: HOME when it is set to an absolute path,
+    as every Linux program takes it, else the account database's. */
 juce::File getUserHomeFolder();
+
+/** The home folder of the current user's entry in the account database,
+    whatever HOME says; JUCE's home folder when the account has no entry. */
+juce::File getAccountHomeFolder();
 
 /** The user's documents folder (XDG user dirs), or the home folder when it does not exist. */
 juce::File getUserDocumentsFolder();

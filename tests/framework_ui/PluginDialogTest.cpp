@@ -159,6 +159,9 @@ TEST_F (PluginDialogWindowTest, AWaitingDialogTurnsAWheelBesideItsText)
     ASSERT_NE (label, nullptr);
 
     EXPECT_TRUE (wheel->isStarted());
+    EXPECT_TRUE (wheel->isTurning()) << "the dialog is on screen";
+    const auto firstPhase = wheel->getPhase();
+    EXPECT_TRUE (qs::test::runMessageLoopUntil ([&] { return wheel->getPhase() != firstPhase; })) << "the wheel turns";
     EXPECT_EQ (wheel->getWidth(), PluginDialog::waitingWheelSide (label->getHeight()));
     EXPECT_EQ (wheel->getHeight(), wheel->getWidth());
     EXPECT_EQ (wheel->getPosition(), juce::Point<int> (10, (panel->getHeight() - wheel->getHeight()) / 2));

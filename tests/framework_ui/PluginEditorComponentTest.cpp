@@ -88,6 +88,41 @@ TEST_F (PluginEditorComponentTest, HostResizeReachesTheContentButItsOwnResizeDoe
     EXPECT_EQ (editor->getHeight(), 320);
 }
 
+// A host's size reaches the content where it sits, also away from the origin and under a zoom.
+TEST_F (PluginEditorComponentTest, AHostResizeResizesTheContentInPlace)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> contentBounds;
+        float zoom;
+        int hostWidth, hostHeight;
+        juce::Rectangle<int> expectedContent;
+        int expectedWidth, expectedHeight;
+    };
+
+    const Case cases[] = {
+        { "at the origin",            { 0, 0, 300, 150 },   1.0f, 400, 300, { 0, 0, 400, 300 },   400, 300 },
+        { "away from the origin",     { 10, 20, 300, 200 }, 1.0f, 400, 300, { 10, 20, 390, 280 }, 400, 300 },
+        { "zoom 2, an odd size",      { 0, 0, 300, 150 },   2.0f, 501, 401, { 0, 0, 250, 200 },   500, 400 },
+        { "zoom 2, away from origin", { 5, 5, 100, 100 },   2.0f, 410, 310, { 5, 5, 200, 150 },   410, 310 },
+        { "zoom 1.5",                 { 0, 0, 300, 150 },   1.5f, 600, 300, { 0, 0, 400, 200 },   600, 300 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        content().setTransform ({});
+        content().setBounds (c.contentBounds);
+        content().setTransform (juce::AffineTransform::scale (c.zoom));
+
+        editor->setSize (c.hostWidth, c.hostHeight);
+        EXPECT_EQ (content().getBounds(), c.expectedContent);
+        EXPECT_EQ (editor->getWidth(), c.expectedWidth);
+        EXPECT_EQ (editor->getHeight(), c.expectedHeight);
+    }
+}
+
 TEST (PluginEditorComponentModal, OpeningAnEditorEndsAnOpenDialogWithResultZero)
 {
     EditorTestFolders folders;

@@ -198,6 +198,46 @@ TEST_F (PresetPanelTest, RestoresFromTheCoreProperties)
     }
 }
 
+// "lastSelectedBank" holds a bank index, also where hidden banks make rows and banks differ.
+TEST_F (PresetPanelTest, TheRememberedBankIsABankIndexWhateverTheRows)
+{
+    // A panel that hides its first bank, and lists its banks once it is built.
+    struct HidingPanel : public zt::PluginPresetManagerComponent
+    {
+        explicit HidingPanel (zt::PluginCore* owner) : zt::PluginPresetManagerComponent ("panel", owner, 0)
+        {
+            refreshBankList();
+            restoreSelection();
+        }
+
+        bool isBankShown (int bank) override { return bank != 0; }
+    };
+
+    addBank ("Hidden", { "h0" });
+    addBank ("B", { "b0" });
+    addBank ("C", { "c0", "c1" });
+    core->getProperties().clear();
+
+    const auto makeHidingPanel = [this]
+    {
+        panel.reset();
+        panel = std::make_unique<HidingPanel> (core.get());
+        panel->setResponder (&responder);
+        panel->setSize (200, 300);
+    };
+
+    makeHidingPanel();
+    panel->getBankListBox().selectRow (1);
+    EXPECT_EQ (core->getProperties()["lastSelectedBank"], juce::var (2)) << "selecting the row of C";
+
+    panel.reset();
+    EXPECT_EQ (core->getProperties()["lastSelectedBank"], juce::var (2)) << "closing the panel";
+
+    makeHidingPanel();
+    EXPECT_EQ (selectedBankRow(), 1) << "C's row again";
+    EXPECT_EQ (panel->getPresetRows().size(), 2);
+}
+
 // Without a stored bank the panel selects the preset the current state came from.
 TEST_F (PresetPanelTest, SelectsTheSourcePresetAndShowsItsName)
 {

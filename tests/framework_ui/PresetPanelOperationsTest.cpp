@@ -294,6 +294,38 @@ TEST_F (PanelOperationsTest, ImportsFromFiles)
     EXPECT_EQ (preferences->get (zt::PluginResources::lastDialogDirectoryId).toString(), files.getFolder().getFullPathName());
 }
 
+// A database that is read-only refuses every change: the message says that, not that the document is bad.
+TEST_F (PanelOperationsTest, AReadOnlyDatabaseIsNamedAsTheReasonAChangeFailed)
+{
+    addFactoryBank ("Factory", { "f0" });
+    presetFile ("foo.kfp", "Foo");
+    bankFile ("bar.kfb", "Bar", { "r0" });
+    using P = zt::PluginPresetManagerComponent;
+
+    struct Case { const char* what; juce::String file; std::function<void (P&)> action; juce::String log; };
+    const Case cases[] = {
+        { "a preset file",     "foo", [] (P& p) { p.importPresetFromFile (0, -1); }, "open:Choose file message:Preset database" },
+        { "a bank file",       "bar", [] (P& p) { p.importBankFromFile (1); },       "open:Choose file message:Preset database" },
+        { "a factory bank",    {},    [] (P& p) { p.newBankFromFactory (1, 0); },    "message:Preset database" },
+        { "a factory restore", {},    [] (P& p) { p.restoreBankFromFactory (0, 0); }, "ask:Restore bank message:Preset database" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reset ({ "a0" });
+        user->close();
+        ASSERT_TRUE (user->open (false, true));
+        responder.answers.assign ({ true });
+        responder.files = { files.getChildFile (c.file) };
+        c.action (*panel);
+        EXPECT_EQ (responder.log.joinIntoString (" "), c.log);
+        EXPECT_EQ (responder.lastMessage, "The preset database cannot be changed: it is not open or it is read-only");
+        user->close();
+        ASSERT_TRUE (user->open (true, true));
+    }
+}
+
 // Export names the file after the preset or bank, asks before it overwrites and reports a failed write.
 TEST_F (PanelOperationsTest, ExportsToFiles)
 {
@@ -436,8 +468,10 @@ TEST_F (PanelOperationsTest, RestoresBanksFromTheFactory)
     run ({
         { "Yes", [] (P& p) { p.restoreBankFromFactory (0, 0); }, { true }, {}, "Factory,B", "f0,f1", "ask:Restore bank" },
         { "No", [] (P& p) { p.restoreBankFromFactory (0, 0); }, { false }, {}, "A,B", "a0", "ask:Restore bank" },
-        { "a copy that fails keeps the bank", [] (P& p) { p.restoreBankFromFactory (0, 7); }, { true }, {}, "A,B", "a0", "ask:Restore bank" },
+        { "a copy that fails keeps the bank and says so", [] (P& p) { p.restoreBankFromFactory (0, 7); }, { true }, {}, "A,B", "a0",
+          "ask:Restore bank message:Restore bank" },
         { "new bank from the factory", [] (P& p) { p.newBankFromFactory (1, 0); }, {}, {}, "A,Factory,B", "a0", "" },
+        { "a new bank that fails says so", [] (P& p) { p.newBankFromFactory (1, 7); }, {}, {}, "A,B", "a0", "message:Factory bank" },
     }, { "a0" });
 
     reset ({});

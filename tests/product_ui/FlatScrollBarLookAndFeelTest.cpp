@@ -26,24 +26,36 @@ struct DrawCase
     bool trackColourGiven;
     bool enabled;
     bool mouseOver, mouseDown;
+    bool overlaysGiven;
     juce::Colour expectedTrack;
     juce::Colour expectedThumb; // transparent: no thumb drawn
 };
 
+// The overlays are colour ids, as the banks panel sets them: white at 10 % and 20 %.
+const juce::Colour overOverlay (0x1affffff), downOverlay (0x33ffffff);
+
 TEST (FlatScrollBarLookAndFeel, DrawsTrackAndInsetThumbInTheirColours)
 {
     const DrawCase cases[] = {
-        { "track colour given",        true,  true,  false, false, track,      thumb },
-        { "background without track",  false, true,  false, false, background, thumb },
-        { "mouse over lightens",       true,  true,  true,  false, track,      thumb.overlaidWith (juce::Colour (0x0FED0010)) },
-        { "mouse down lightens more",  true,  true,  true,  true,  track,      thumb.overlaidWith (juce::Colour (0x0FED0011)) },
-        { "disabled: no thumb",        true,  false, false, false, track,      track },
+        { "track colour given",        true,  true,  false, false, true,  track,      thumb },
+        { "background without track",  false, true,  false, false, true,  background, thumb },
+        { "mouse over lightens",       true,  true,  true,  false, true,  track,      thumb.overlaidWith (overOverlay) },
+        { "mouse down lightens more",  true,  true,  true,  true,  true,  track,      thumb.overlaidWith (downOverlay) },
+        { "no overlay colours set",    true,  true,  true,  true,  false, track,      thumb },
+        { "disabled: no thumb",        true,  false, false, false, true,  track,      track },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         vaxo::FlatScrollBarLookAndFeel look (10, { 2, 3, 4, 1 }, false, {});
+
+        if (c.overlaysGiven)
+        {
+            look.setColour (vaxo::FlatScrollBarLookAndFeel::thumbOverOverlay, overOverlay);
+            look.setColour (vaxo::FlatScrollBarLookAndFeel::thumbDownOverlay, downOverlay);
+        }
+
         juce::ScrollBar bar (true);
         bar.setBounds (0, 0, 10, 100);
         bar.setEnabled (c.enabled);

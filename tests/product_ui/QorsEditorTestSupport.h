@@ -146,6 +146,55 @@ public:
     juce::StringArray alertTitles;
 };
 
+/** Types the text and then Return through the window of the field as the
+    keyboard does, to whatever has the focus there: a user who types into a
+    dialog without clicking it first. False, before Return, when the field
+    lost the focus on the way: other test processes share the display, and
+    a window of theirs may take the focus. */
+inline bool typeIntoWindowOf (juce::TextEditor& field, const juce::String& text)
+{
+    auto* peer = field.getPeer();
+
+    if (peer == nullptr)
+        return false;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        peer->handleKeyPress (juce::KeyPress ((int) c, {}, c));
+    }
+
+    if (! field.hasKeyboardFocus (false) || field.getText() != text)
+        return false;
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    return true;
+}
+
+/** Once the field has the focus by itself, types the text into its window;
+    when another process's window took the focus meanwhile, takes it back
+    and types again. False when the field never had the focus. */
+inline bool typeOnceFocused (juce::TextEditor& field, const juce::String& text)
+{
+    if (! runMessageLoopUntil ([&field] { return field.hasKeyboardFocus (false); }, 5000))
+        return false;
+
+    // The messages of the dialog's opening arrive first, as they do long before anyone types.
+    runMessageLoopFor (100);
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (typeIntoWindowOf (field, text))
+            return true;
+
+        field.grabKeyboardFocus();
+        field.selectAll();
+        runMessageLoopUntil ([&field] { return field.hasKeyboardFocus (false); }, 5000);
+    }
+
+    return false;
+}
+
 /** A started product core, a test scribble archive and an editor on both. */
 class EditorFixture : public ::testing::Test
 {

@@ -309,6 +309,7 @@ TEST_F (QorsLooks, CloseButtonsAreLaidFromTheirEnd)
     std::unique_ptr<juce::Button> made (look.createDocumentWindowButton (juce::DocumentWindow::closeButton));
     ASSERT_NE (made, nullptr);
     EXPECT_EQ (made->getName(), "closeButton");
+    EXPECT_EQ (made->getButtonText(), juce::String()) << "no text over the cross";
     EXPECT_NE (dynamic_cast<QorsButtonLookAndFeel*> (&made->getLookAndFeel()), nullptr);
     EXPECT_EQ (std::unique_ptr<juce::Button> (look.createDocumentWindowButton (juce::DocumentWindow::minimiseButton)), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "tests/product_ui/QorsEditorTestSupport.h"
+#include "tests/support/ClipboardTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,21 @@ TEST_F (QorsScribbleComponentTest, TextDialogTrimsCutsAndKeepsEmptyTextsAsBareTa
     QorsScribbleComponent::textDialogFinished (0, note (1), dialog);
     EXPECT_EQ (record (1)->text, juce::String::repeatedString ("y", 32));
     EXPECT_EQ (note (1)->getTextDialog(), nullptr);
+}
+
+TEST_F (QorsScribbleComponentTest, TheTextDialogTakesTheKeyboardAtOnceAndTypingReplacesTheText)
+{
+    const FocusTurn turn;
+    loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
+    note (1)->showTextDialog();
+    auto* field = note (1)->getTextDialog()->getTextEditor ("scribbleText");
+
+    ASSERT_TRUE (runMessageLoopUntil ([field] { return field->hasKeyboardFocus (false); }, 5000)) << "no click needed";
+    EXPECT_EQ (field->getHighlightedText(), "hello") << "the text is selected";
+
+    ASSERT_TRUE (typeOnceFocused (*field, "kick")) << "typing replaced the text";
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return record (1)->text == "kick"; }));
+    EXPECT_EQ (note (1)->getTextDialog(), nullptr) << "Return closed the dialog";
 }
 
 TEST_F (QorsScribbleComponentTest, LateDialogAnswersDoNothing)

@@ -186,6 +186,78 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
     EXPECT_TRUE (core->isDirty()) << "the copied state had unsaved changes";
 }
 
+// A preset id is a row id, which SQLite hands out again once the newest row
+// is gone, and a state from another machine carries that machine's ids: SAVE
+// of such a state asks for a name instead of writing over the preset that
+// merely has the id now.
+TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheStatesId)
+{
+    const ClipboardTurn turn;
+    makeToolbar();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> makeStaleState;
+    };
+
+    const Case cases[] = {
+        { "copied, deleted, the id reused, pasted", [this]
+          {
+              setWet (0.25f);
+              answer ({ { 1, juce::String ("Mine") } });
+              toolbar->performPresetSaveAs_();
+              const auto mineId = currentId();
+              chooseBurgerItem ("Copy current state");
+
+              answer ({ { 1 } });
+              responder.menuItemText = "Delete";
+              toolbar->popupPresetMenu_();
+
+              setWet (0.75f);
+              answer ({ { 1, juce::String ("Other") } });
+              toolbar->performPresetSaveAs_();
+              EXPECT_EQ (currentId(), mineId) << "SQLite gave Other the id Mine had";
+
+              chooseBurgerItem ("Paste current state");
+          } },
+        { "a state of another database with Other's id", [this]
+          {
+              setWet (0.75f);
+              answer ({ { 1, juce::String ("Other") } });
+              toolbar->performPresetSaveAs_();
+
+              auto state = core->createStateXml (zt::PluginCore::hostStateMode);
+              state->setAttribute ("source_preset_name", "Elsewhere");
+              state->setAttribute ("source_preset_id", currentId());
+              juce::SystemClipboard::copyTextToClipboard (state->toString());
+              chooseBurgerItem ("Paste current state");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        while (presets->getNumPresets (0) > 0)
+            ASSERT_TRUE (presets->removePreset (0, 0, true));
+
+        fillBankZero ({ { 0, "Kept" } });
+        c.makeStaleState();
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return currentName() != "Other"; })) << "the pasted state is current";
+
+        const auto other = toolbar->getPresetIndexMap().findSlot ("Other");
+        ASSERT_GE (other, 0);
+        responder.alerts.clear();
+        answer ({ { 0 } });
+        toolbar->performPresetSave_();
+
+        EXPECT_EQ (responder.alertTitles(), juce::StringArray ("New preset")) << "SAVE asks as SAVE AS does";
+        EXPECT_EQ (presets->getPresetName (0, other), "Other");
+        EXPECT_NEAR (wetOfSlot (other), 0.75f, 1.0e-4f) << "Other keeps its own state";
+    }
+}
+
 TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
 {
     const ClipboardTurn turn;
@@ -242,14 +314,18 @@ TEST_F (QorsToolbarBurgerMenuTest, TheManualOpensThroughXdgOpenWithItsPathAsOneA
 TEST_F (QorsToolbarBurgerMenuTest, ExportProposesTheStatesNameInTheRememberedFolder)
 {
     makeToolbar();
-    fillBankZero ({ { 0, "Bass" }, { 1, "A/B: \"test\"" } });
+    fillBankZero ({ { 0, "Bass" }, { 1, "A/B: \"test\"" }, { 2, "../../../../x/evil" }, { 3, ".hidden" }, { 4, "..." } });
     setFolderPreference (exchangeFolder());
 
+    // A typed name never makes a hidden file or leaves the folder.
     struct Case { int slot; bool dirty; const char* expected; };
     const Case cases[] = {
         { 0,  false, "Bass.kfp" },
         { 0,  true,  "Bass (modified).kfp" },
         { 1,  false, "AB test.kfp" },
+        { 2,  false, "xevil.kfp" },
+        { 3,  false, "hidden.kfp" },
+        { 4,  false, "Untitled.kfp" },
         { -1, false, "Untitled.kfp" },
     };
 
@@ -392,8 +468,12 @@ TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFil
     chooseBurgerItem ("Import preset(s)");
     responder.choose (juce::Array<juce::File> { garbage, sameName, foreign, wrong, fresh });
 
-    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Import preset"));
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("Import preset", "Import error"));
     EXPECT_EQ (responder.alerts[0].message, "Replace existing preset \"DRUMS\"");
+    EXPECT_EQ (responder.alerts[1].message, "These files were not imported:\n"
+                                            "\"garbage.kfp\": damaged or not a preset file\n"
+                                            "\"foreign.kfp\": a preset of another product\n"
+                                            "\"wrong.kfp\": holds no state of Qor Sorvalen") << "a No is no failure";
     EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Fresh")) << "No keeps Drums; only this product's presets come in";
     EXPECT_NEAR (wetOfSlot (0), drumsWet, 1.0e-4f);
 
@@ -402,6 +482,90 @@ TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFil
     responder.choose (juce::Array<juce::File> { sameName });
     EXPECT_EQ (bankZeroNames(), juce::StringArray ("DRUMS", "Fresh")) << "Yes replaces the slot with the file's preset";
     EXPECT_NEAR (wetOfSlot (0), 0.125f, 1.0e-4f);
+}
+
+TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
+{
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+
+    const auto good = writePresetFile ("good.kfp", "Good", 0.5f);
+    const auto empty = exchangeFolder().getChildFile ("empty.kfp");
+    ASSERT_TRUE (empty.create());
+    const auto folder = exchangeFolder().getChildFile ("folder.kfp");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto large = exchangeFolder().getChildFile ("large.kfp");
+    ASSERT_TRUE (large.replaceWithText ("<preset name=\"" + juce::String::repeatedString ("x", 1 << 20) + "\"/>"));
+    const auto damaged = exchangeFolder().getChildFile ("damaged.kfp");
+    ASSERT_TRUE (damaged.replaceWithText ("<preset name=\"half"));
+    const auto notPreset = exchangeFolder().getChildFile ("notes.kfp");
+    ASSERT_TRUE (notPreset.replaceWithText ("<shopping><item>milk</item></shopping>"));
+    const auto missing = exchangeFolder().getChildFile ("gone.kfp");
+
+    struct Case { const char* what; juce::File file; juce::String reason; };
+    const Case cases[] = {
+        { "a good file",              good,      {} },
+        { "an empty file",            empty,     "empty" },
+        { "a folder",                 folder,    "a folder, not a preset file" },
+        { "too large",                large,     "too large for a preset file" },
+        { "damaged",                  damaged,   "damaged or not a preset file" },
+        { "another document",         notPreset, "damaged or not a preset file" },
+        { "gone since it was chosen", missing,   "not found" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        responder.alerts.clear();
+        chooseBurgerItem ("Import preset(s)");
+        responder.choose (juce::Array<juce::File> { c.file });
+
+        if (c.reason.isEmpty())
+        {
+            EXPECT_TRUE (responder.alerts.empty());
+            continue;
+        }
+
+        ASSERT_EQ (responder.alertTitles(), juce::StringArray ("Import error"));
+        EXPECT_EQ (responder.alerts[0].message, "These files were not imported:\n\"" + c.file.getFileName() + "\": " + c.reason);
+    }
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Good"));
+
+    // Control characters of a name stay outside; a name of nothing else takes the file's.
+    const auto controls = writePresetFile ("controls.kfp", "Lead\x01\x1b Synth", 0.5f);
+    const auto onlyControls = writePresetFile ("Nameless.kfp", "\x02\x03", 0.5f);
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { controls, onlyControls });
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Good", "Lead Synth", "Nameless"));
+
+    // A store that fails is reported, not passed over.
+    presets->close();
+    ASSERT_TRUE (presets->open (false, false));
+    const auto another = writePresetFile ("another.kfp", "Another", 0.25f);
+    responder.alerts.clear();
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (juce::Array<juce::File> { another });
+    ASSERT_EQ (responder.alertTitles(), juce::StringArray ("Import error"));
+    EXPECT_EQ (responder.alerts[0].message, "These files were not imported:\n\"another.kfp\": could not be stored in the preset database");
+
+    // Many failures: the first five whole, then how many more.
+    juce::Array<juce::File> many;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        many.add (exchangeFolder().getChildFile ("broken" + juce::String (i) + ".kfp"));
+        ASSERT_TRUE (many.getLast().replaceWithText ("<"));
+    }
+
+    responder.alerts.clear();
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (many);
+    ASSERT_EQ (responder.alertTitles(), juce::StringArray ("Import error"));
+    const auto lines = juce::StringArray::fromLines (responder.alerts[0].message);
+    ASSERT_EQ (lines.size(), 7);
+    EXPECT_EQ (lines[5], "\"broken4.kfp\": damaged or not a preset file");
+    EXPECT_EQ (lines[6], "and 3 more");
 }
 
 TEST_F (QorsToolbarBurgerMenuTest, OneChooserAtATimeAndNoneAnswersAClosedToolbar)

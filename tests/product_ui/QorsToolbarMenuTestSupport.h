@@ -46,6 +46,9 @@ public:
 
     int runAlertWindow (juce::AlertWindow& window) override
     {
+        if (onWindow != nullptr)
+            onWindow (window);
+
         auto* field = window.getTextEditor ("name");
         alerts.push_back ({ window.getName(), window.getDescription(), field != nullptr ? field->getText() : juce::String() });
 
@@ -120,6 +123,7 @@ public:
     juce::String menuItemText;
     std::deque<Answer> answers;
     std::function<void()> duringMenu, duringAlert;
+    std::function<void (juce::AlertWindow&)> onWindow;
     std::vector<ShownAlert> alerts, asyncMessages;
     juce::PopupMenu shownMenu;
     int asyncMenusShown = 0, choosersLaunched = 0;

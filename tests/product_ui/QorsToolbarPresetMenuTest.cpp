@@ -1,4 +1,5 @@
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
+#include "tests/support/ClipboardTurn.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,37 @@ TEST_F (QorsToolbarPresetMenuTest, ListsPresetsInNameOrderAndTicksTheLoadedOne)
     EXPECT_FALSE (responder.item ("Rename").isEnabled) << "no preset to rename";
     EXPECT_FALSE (responder.item ("Delete").isEnabled);
     EXPECT_FALSE (responder.item ("c").isTicked);
+}
+
+TEST_F (QorsToolbarPresetMenuTest, AUserDatabaseRestoredFromTheFactoryOffersEveryFactoryPreset)
+{
+    // What the first start does: the user database becomes a copy of the installed factory file.
+    const auto staged = juce::File (QS_STAGE_DIR).getChildFile ("share/Zanterel/Qor Sorvalen/factory-presets.db");
+    zt::PresetManager factory (presets->getProductName(), 0, staged);
+    ASSERT_TRUE (factory.open (false, false));
+    presets->close();
+    ASSERT_TRUE (staged.copyFileTo (presets->getDatabaseFile()));
+    ASSERT_TRUE (presets->open (true, false));
+    makeToolbar();
+    choosePresetMenuItem ({});
+
+    int factoryPresets = 0;
+
+    for (int bank = 0; bank < factory.getNumBanks(); ++bank)
+    {
+        for (int slot = 0; slot < factory.getNumPresets (bank); ++slot, ++factoryPresets)
+        {
+            const auto name = factory.getPresetName (bank, slot);
+            EXPECT_TRUE (responder.hasItem (name)) << name << " of bank " << bank << " is not in the menu";
+        }
+    }
+
+    EXPECT_GT (factoryPresets, 0);
+
+    // Among them the presets with the vocal modulation on.
+    choosePresetMenuItem ("Vocal Presence");
+    EXPECT_EQ (currentName(), "Vocal Presence");
+    EXPECT_EQ (core->getCurrentSetup()->getParameterInt (zt::ParameterAddress (0, "vocal_mod")), 1);
 }
 
 TEST_F (QorsToolbarPresetMenuTest, TheInitialPresetItemsFollowTheFilesAndTheModifiers)
@@ -359,5 +391,102 @@ TEST_F (QorsToolbarPresetMenuTest, AToolbarClosedDuringAFlowIsNotTouchedAgain)
         EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums")) << c.flow << ": the answer of a closed toolbar is dropped";
         EXPECT_EQ (currentName(), "Drums") << c.flow;
     }
+}
+/** Shows every alert window on screen in a real modal loop, as the program
+    does, and types into the one with a name field once that field has the
+    keyboard focus, without clicking it. */
+class KeyboardResponder : public QorsModalResponder
+{
+public:
+    int runAlertWindow (juce::AlertWindow& window) override
+    {
+        titles.add (window.getName());
+
+        if (auto* field = window.getTextEditor ("name"))
+        {
+            const juce::Component::SafePointer<juce::TextEditor> safeField (field);
+            juce::MessageManager::callAsync ([this, safeField] { typeInto (safeField); });
+        }
+
+        return QorsModalResponder::runAlertWindow (window);
+    }
+
+    void typeInto (juce::Component::SafePointer<juce::TextEditor> field)
+    {
+        // Seen before typing: the focus and the selection as the dialog came up by itself.
+        focused = field != nullptr && runMessageLoopUntil ([field] { return field == nullptr || field->hasKeyboardFocus (false); }, 5000)
+               && field != nullptr && field->hasKeyboardFocus (false);
+        proposalSelected = focused && field->getHighlightedRegion().getLength() == field->getTotalNumChars();
+
+        if (field == nullptr || ! focused || ! typeOnceFocused (*field, typed))
+            if (field != nullptr)
+                if (auto* window = field->findParentComponentOfClass<juce::AlertWindow>())
+                    window->exitModalState (0);
+    }
+
+    juce::String typed;
+    juce::StringArray titles;
+    bool focused = false, proposalSelected = false;
+};
+
+TEST_F (QorsToolbarPresetMenuTest, NameDialogsTakeTheKeyboardAtOnceAndTypingReplacesTheProposal)
+{
+    const FocusTurn turn;
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+    load (0);
+
+    KeyboardResponder keyboard;
+    const QorsModalResponder::ScopedOverride onScreen { keyboard };
+
+    struct Case { const char* dialog; std::function<void()> open; juce::String expectedName; };
+    const Case cases[] = {
+        { "SAVE AS", [this] { toolbar->performPresetSaveAs_(); },                      "Typed" },
+        { "Rename",  [this] { toolbar->renameCurrentPreset_ (toolbar->getPresetIndexMap().findSlot ("Typed")); }, "Retyped" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.dialog);
+        keyboard.typed = c.expectedName;
+        keyboard.focused = keyboard.proposalSelected = false;
+        c.open();
+
+        EXPECT_TRUE (keyboard.focused) << "the name field has the keyboard focus";
+        EXPECT_TRUE (keyboard.proposalSelected) << "the proposed name is selected";
+        EXPECT_GE (toolbar->getPresetIndexMap().findSlot (c.expectedName), 0) << "typing replaced the proposal";
+    }
+
+    EXPECT_EQ (bankZeroNames(), juce::StringArray ("Drums", "Retyped"));
+}
+
+TEST_F (QorsToolbarPresetMenuTest, AReservedNameMessageShowsWithoutTheNameDialogAroundIt)
+{
+    makeToolbar();
+
+    // The name dialog shows as the real loop shows it; the message records whether it is still on screen.
+    juce::AlertWindow* nameDialog = nullptr;
+    bool nameDialogVisibleDuringMessage = true;
+    responder.duringAlert = [&]
+    {
+        auto& shown = responder.alerts.back();
+
+        if (shown.title == "Reserved name")
+            nameDialogVisibleDuringMessage = nameDialog != nullptr && nameDialog->isVisible();
+    };
+
+    answer ({ { 1, juce::String ("initial preset") }, { 0 }, { 0 } });
+    responder.onWindow = [&] (juce::AlertWindow& window)
+    {
+        if (window.getTextEditor ("name") != nullptr)
+        {
+            nameDialog = &window;
+            window.setVisible (true);
+        }
+    };
+    EXPECT_EQ (toolbar->askPresetName_ (false, "x"), juce::String());
+
+    EXPECT_EQ (responder.alertTitles(), juce::StringArray ("New preset", "Reserved name", "New preset"));
+    EXPECT_FALSE (nameDialogVisibleDuringMessage);
 }
 } // namespace

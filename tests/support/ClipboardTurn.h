@@ -4,22 +4,43 @@
 
 namespace qs::test
 {
-/** Holds the system clipboard of this X display for a test's lifetime.
+/** Holds one thing of this X display that test processes share for a test's
+    lifetime.
 
     ctest runs test processes side by side on one Xvfb server, and they all
-    share its clipboard: a test that reads what it copied takes its turn
-    first. The lock is named after the display, so other displays run freely.
+    share its clipboard and its keyboard focus: a test that reads what it
+    copied, or types into a window without clicking it, takes its turn first.
+    The lock is named after the display, so other displays run freely.
 */
-class ClipboardTurn
+class DisplayTurn
 {
 public:
-    ClipboardTurn() { lock.enter (-1); }
-    ~ClipboardTurn() { lock.exit(); }
+    explicit DisplayTurn (const juce::String& what)
+        : lock ("qs_test_" + what + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).removeCharacters (":."))
+    {
+        lock.enter (-1);
+    }
 
-    ClipboardTurn (const ClipboardTurn&) = delete;
-    ClipboardTurn& operator= (const ClipboardTurn&) = delete;
+    ~DisplayTurn() { lock.exit(); }
+
+    DisplayTurn (const DisplayTurn&) = delete;
+    DisplayTurn& operator= (const DisplayTurn&) = delete;
 
 private:
-    juce::InterProcessLock lock { "qs_test_clipboard" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).removeCharacters (":.") };
+    juce::InterProcessLock lock;
+};
+
+/** The system clipboard of this display. */
+class ClipboardTurn : public DisplayTurn
+{
+public:
+    ClipboardTurn() : DisplayTurn ("clipboard") {}
+};
+
+/** The keyboard focus of this display. */
+class FocusTurn : public DisplayTurn
+{
+public:
+    FocusTurn() : DisplayTurn ("focus") {}
 };
 } // namespace qs::test

@@ -76,12 +76,14 @@ TEST_F (ResourcesTest, TheStagedInstallationLoadsWithItsFactoryPresets)
     ASSERT_TRUE (factory->isOpen());
     EXPECT_FALSE (factory->isWritable());
     EXPECT_EQ (factory->getSlotsPerBank(), 0);
-    ASSERT_GE (factory->getNumBanks(), 2);
-    EXPECT_EQ (factory->getBankName (0), "Essentials");
-    EXPECT_EQ (factory->getBankName (1), "Vocals and Air");
-    EXPECT_TRUE (presetNames (*factory, 0).contains ("Gentle Glue"));
-    EXPECT_TRUE (presetNames (*factory, 0).contains ("Drum Smash"));
-    EXPECT_TRUE (presetNames (*factory, 1).contains ("Vocal Presence"));
+    // One bank: the toolbar shows only the first bank of the user database.
+    const juce::StringArray everyFactoryPreset {
+        "Gentle Glue", "Parallel Punch", "Drum Smash", "Transparent Lift", "Bus Thickener",
+        "Broadband Squeeze", "Dense Mix", "Bass Control", "Vocal Presence", "Air Lift",
+        "Breathy Vocal", "Upfront Vocal", "Acoustic Sparkle", "Podcast Voice", "Smooth Narration"
+    };
+    ASSERT_EQ (factory->getNumBanks(), 1);
+    EXPECT_EQ (presetNames (*factory, 0), everyFactoryPreset);
 
     // Every factory preset is a document this program loads as a preset.
     const auto setup = createPluginSetup();
@@ -101,14 +103,15 @@ TEST_F (ResourcesTest, TheStagedInstallationLoadsWithItsFactoryPresets)
         }
     }
 
-    EXPECT_GE (loadedPresets, 10);
+    EXPECT_EQ (loadedPresets, everyFactoryPreset.size());
 
-    // The user database was missing: it is restored from the factory one and
-    // already counts the factory banks as copied.
+    // The user database was missing: it is restored from the factory one, with
+    // every factory preset in the bank the toolbar shows, and already counts
+    // the factory banks as copied.
     auto* user = resources->getUserPresetManager();
     ASSERT_TRUE (user->isWritable());
-    EXPECT_EQ (user->getNumBanks(), factory->getNumBanks());
-    EXPECT_EQ (presetNames (*user, 1), presetNames (*factory, 1));
+    EXPECT_EQ (user->getNumBanks(), 1);
+    EXPECT_EQ (presetNames (*user, 0), everyFactoryPreset);
     EXPECT_EQ (user->getUserVersion(), zt::PresetManager::currentVersionCode);
     EXPECT_EQ (user->updateFromFactory (*factory, zt::PresetManager::currentVersionCode, false), 0);
 }

@@ -208,6 +208,60 @@ TEST (PresetDatabase, NamesAreStoredIntactAndNeverBecomeSql)
     EXPECT_EQ (PresetManager::quoteSql ("12"), "'12'");
 }
 
+TEST (PresetDatabase, NamesAreStoredWithoutControlCharactersWhicheverWayTheyCome)
+{
+    TemporaryFolder temp;
+    const auto file = temp.getChildFile ("controls.db");
+    ASSERT_TRUE (PresetManager::createDatabase (file));
+    PresetManager manager (productName, 0, file);
+    ASSERT_TRUE (manager.open (true, false));
+    ASSERT_TRUE (manager.insertBank (0, "Bank\x01", {}, false));
+
+    const auto pasted = [&manager] (const juce::String& name)
+    {
+        PresetManager::PresetDocument document;
+        document.name = name;
+        document.content = stateBlob ("x");
+        document.productName = productName;
+        document.valid = true;
+        return PresetManager::createPresetXml (document, false);
+    };
+
+    struct Case { const char* way; std::function<bool()> store; int bank, slot; juce::String expected; };
+    const Case cases[] = {
+        { "a new bank",       [&] { return true; },                                                          0, -1, "Bank" },
+        { "a renamed bank",   [&] { return manager.renameBank (0, "Re\x02named\nbank", false); },           0, -1, "Renamed bank" },
+        { "a new preset",     [&] { const auto blob = stateBlob ("a");
+                                    return manager.insertPreset (0, 0, "Lead\x1b", 0, &blob, true, false); }, 0, 0, "Lead" },
+        { "a renamed preset", [&] { return manager.renamePreset (0, 0, "Bass\x7f\tline", false); },         0, 0, "Bass line" },
+        { "a pasted preset",  [&] { return manager.importPreset (true, 0, -1, pasted ("Pad\x03"), {}, false); }, 0, 1, "Pad" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.way);
+        ASSERT_TRUE (c.store());
+        EXPECT_EQ (c.slot < 0 ? manager.getBankName (c.bank) : manager.getPresetName (c.bank, c.slot), c.expected);
+    }
+
+    // Names an older build stored with control characters are written cleaned.
+    sql (file, "UPDATE presets SET name = 'Old' || char(1) || 'Name' WHERE presetindex = 0");
+    ASSERT_TRUE (manager.reload());
+    ASSERT_EQ (manager.getPresetName (0, 0), juce::String ("Old\x01Name"));
+
+    const juce::String documents[] = { manager.exportBankXml (manager.getBankId (0), false)->toString(),
+                                       manager.exportPresetXml (0, 0, false)->toString() };
+
+    for (const auto& exported : documents)
+    {
+        EXPECT_TRUE (juce::parseXML (exported) != nullptr);
+        EXPECT_TRUE (exported.contains ("OldName"));
+
+        for (int control = 1; control < 0x20; ++control)
+            EXPECT_FALSE (exported.contains ("&#" + juce::String (control) + ";")) << control;
+    }
+}
+
 TEST (PresetDatabase, DamagedFilesLeaveTheManagerClosed)
 {
     TemporaryFolder temp;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -72,17 +73,38 @@ TEST_F (EnsureWritableFolderTest, AFolderThatCannotBeWrittenFails)
     locked.setReadOnly (false);
 }
 
-TEST (UserFolders, HomeComesFromTheAccountDatabaseNotFromHome)
+TEST (UserFolders, HomeFollowsAnAbsoluteHomeElseTheAccountDatabase)
 {
     const auto* entry = getpwuid (getuid());
     ASSERT_NE (entry, nullptr);
+    const juce::File account (entry->pw_dir);
+    const auto* saved = std::getenv ("HOME");
+    const juce::String savedHome (saved != nullptr ? saved : "");
 
-    const juce::String savedHome (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
-    setenv ("HOME", "/tmp/redirected-home", 1);
-    const auto home = zt::getUserHomeFolder();
-    setenv ("HOME", savedHome.toRawUTF8(), 1);
+    struct Case { const char* what; const char* home; juce::File expected; };
+    const Case cases[] = {
+        { "an absolute HOME", "/tmp/redirected-home", juce::File ("/tmp/redirected-home") },
+        { "a relative HOME",  "relative/home",        account },
+        { "an empty HOME",    "",                     account },
+        { "no HOME",          nullptr,                account },
+    };
 
-    EXPECT_EQ (home.getFullPathName(), juce::File (entry->pw_dir).getFullPathName());
+    for (const auto& c : cases)
+    {
+        if (c.home != nullptr)
+            setenv ("HOME", c.home, 1);
+        else
+            unsetenv ("HOME");
+
+        const auto home = zt::getUserHomeFolder();
+        const auto accountHome = zt::getAccountHomeFolder();
+
+        if (saved != nullptr)
+            setenv ("HOME", savedHome.toRawUTF8(), 1);
+
+        EXPECT_EQ (home, c.expected) << c.what;
+        EXPECT_EQ (accountHome, account) << c.what << ": the account's home stays the account's";
+    }
 }
 
 TEST (UserFolders, DocumentsAndDesktopFallBackToTheHomeWhenMissing)
@@ -106,8 +128,8 @@ TEST (UserFolders, DocumentsAndDesktopFallBackToTheHomeWhenMissing)
     if (savedConfig.isNotEmpty())
         setenv ("XDG_CONFIG_HOME", savedConfig.toRawUTF8(), 1);
 
-    EXPECT_EQ (documentsWhenMissing, zt::getUserHomeFolder());
-    EXPECT_EQ (desktopWhenMissing, zt::getUserHomeFolder());
+    EXPECT_EQ (documentsWhenMissing, fakeHome) << "the home HOME names";
+    EXPECT_EQ (desktopWhenMissing, fakeHome);
     EXPECT_EQ (documents, fakeHome.getChildFile ("Documents"));
     EXPECT_EQ (desktop, fakeHome.getChildFile ("Desktop"));
 }
