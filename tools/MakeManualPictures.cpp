@@ -10,6 +10,7 @@
 #include "framework/core/PluginSetup.h"
 #include "framework/resources/PlatformFolders.h"
 #include "product_ui/Editor.h"
+#include "tools/ToolOutput.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_cryptography/juce_cryptography.h>
@@ -21,6 +22,8 @@
 
 namespace
 {
+    using qs::tools::writeIfChanged;
+
     // Everything is drawn at twice the editor's size, for print.
     constexpr float pictureScale = 2.0f;
     constexpr int labelBand = 60;   // editor pixels above and below a picture for the names
@@ -147,16 +150,6 @@ namespace
         pdf << "trailer\n<< /Size " << juce::String ((int) objects.size() + 1) << " /Root 1 0 R >>\nstartxref\n"
             << juce::String (xref) << "\n%%EOF\n";
         return pdf.getMemoryBlock();
-    }
-
-    bool writeIfChanged (const juce::File& file, const juce::MemoryBlock& content)
-    {
-        juce::MemoryBlock old;
-
-        if (file.loadFileAsData (old) && old == content)
-            return true;
-
-        return file.replaceWithData (content.getData(), content.getSize());
     }
 
     void settle()
