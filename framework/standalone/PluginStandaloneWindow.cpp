@@ -93,7 +93,9 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     // The error text is not shown: a device that cannot be opened leaves the
     // window running without audio, and the user can pick another device.
     deviceManager->initialise (numInputs, numOutputs, savedAudioSetup.get(), true, {}, nullptr);
-    reportStartDevice (savedAudioSetup != nullptr && savedAudioSetup->getStringAttribute ("deviceType") == "JACK");
+    deviceInputs = numInputs;
+    deviceOutputs = numOutputs;
+    reportStartDevice (savedAudioSetup.get());
 
     if (processor != nullptr)
     {
@@ -301,10 +303,20 @@ void PluginStandaloneWindow::restoreProcessorState()
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 }
 
-void PluginStandaloneWindow::reportStartDevice (bool savedJack)
+void PluginStandaloneWindow::reportStartDevice (const juce::XmlElement* savedSetup)
 {
     auto* device = deviceManager->getCurrentAudioDevice();
     const auto running = device != nullptr && device->isOpen();
+    const auto savedJack = savedSetup != nullptr && savedSetup->getStringAttribute ("deviceType") == "JACK";
+
+    // Without any device, the saved one is waited for as a lost one is
+    // (a JACK server started after the program, say).
+    if (! running && savedSetup != nullptr && savedSetup->getStringAttribute ("audioOutputDeviceName").isNotEmpty())
+    {
+        unopenedSetup = std::make_unique<juce::XmlElement> (*savedSetup);
+        lostDevice = "\"" + savedSetup->getStringAttribute ("audioOutputDeviceName") + "\" ("
+                     + savedSetup->getStringAttribute ("deviceType") + ")";
+    }
 
     if (savedJack && (device == nullptr || device->getTypeName() != "JACK"))
     {
@@ -407,6 +419,7 @@ void PluginStandaloneWindow::watchDevice()
         if (running || reopenLostDevice())
         {
             lostDevice = {};
+            unopenedSetup.reset();
             runningDevice = deviceManager->getCurrentAudioDevice();
 
             if (lostDeviceAlert != nullptr)
@@ -444,6 +457,9 @@ bool PluginStandaloneWindow::reopenLostDevice()
     if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && device->isOpen())
         return true;
 
+    if (unopenedSetup != nullptr)
+        return openUnopenedSetup();
+
     const auto setup = deviceManager->getAudioDeviceSetup();
     auto* type = deviceManager->getCurrentDeviceTypeObject();
 
@@ -466,13 +482,50 @@ bool PluginStandaloneWindow::reopenLostDevice()
     return device != nullptr && device->isOpen();
 }
 
+bool PluginStandaloneWindow::openUnopenedSetup()
+{
+    // The saved setup that did not open at the start, opened from its XML as
+    // the start would have once its device is listed.
+    const auto typeName = unopenedSetup->getStringAttribute ("deviceType");
+    const auto output = unopenedSetup->getStringAttribute ("audioOutputDeviceName");
+    const auto input = unopenedSetup->getStringAttribute ("audioInputDeviceName");
+
+    for (auto* type : deviceManager->getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() != typeName)
+            continue;
+
+        type->scanForDevices();
+
+        if (! type->getDeviceNames (false).contains (output) || (input.isNotEmpty() && ! type->getDeviceNames (true).contains (input)))
+            return false;
+
+        deviceManager->initialise (deviceInputs, deviceOutputs, unopenedSetup.get(), false, {}, nullptr);
+        auto* device = deviceManager->getCurrentAudioDevice();
+
+        if (device == nullptr || ! device->isOpen())
+            return false;
+
+        unopenedSetup.reset();
+        return true;
+    }
+
+    return false;
+}
+
 void PluginStandaloneWindow::showStartupNotices()
 {
     for (const auto& notice : StartupNotices::takeAll())
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, notice.title, notice.text, "OK", this);
 
     // Said in the window, not only by an empty settings box when asked.
-    if (deviceManager != nullptr && runningDevice == nullptr && ! isDeviceLost())
+    if (deviceManager == nullptr || runningDevice != nullptr)
+        return;
+
+    if (isDeviceLost())
+        showDeviceMessage ("The audio device " + lostDevice + " could not be opened, so Qor Sorvalen runs without sound.\n\n"
+                           "It is opened as soon as it is there; \"Audio settings\" in the menu chooses another one.");
+    else
         showDeviceMessage ("No audio device could be opened, so Qor Sorvalen runs without sound.\n\n"
                            "Choose a device under \"Audio settings\" in the menu once one is there.");
 }

@@ -95,7 +95,8 @@ private:
     juce::String collectSettings();
     bool writeSettingsText (const juce::String& text);
     void watchDevice();
-    void reportStartDevice (bool savedJack);
+    void reportStartDevice (const juce::XmlElement* savedSetup);
+    bool openUnopenedSetup();
     void showDeviceMessage (const juce::String& text);
     void childBoundsChanged (juce::Component* child) override;
     void keepOnScreen();
@@ -121,6 +122,9 @@ private:
     juce::AudioIODevice* runningDevice = nullptr;
     juce::String lostDevice;
     juce::Component::SafePointer<juce::AlertWindow> lostDeviceAlert;
+    // The saved setup when nothing opened at the start, and the channels asked for.
+    std::unique_ptr<juce::XmlElement> unopenedSetup;
+    int deviceInputs = 0, deviceOutputs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };

@@ -899,20 +899,30 @@ TEST_F (StandaloneEndToEnd, AStoppedJackServerIsToldAndTheDeviceReopensWhenItIsB
 }
 
 // With JACK the saved device and no server running, the start says so in
-// one line of its own instead of libjack's screenful.
-TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoInOneLine)
+// one line of its own instead of libjack's screenful, and in the window; the
+// server started later is used as soon as it runs.
+TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoAndTheServerIsUsedOnceItRuns)
 {
+    constexpr auto messageTitle = "Audio device";
     ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
-    application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH },
-                                                   environmentOf (scratch.getChildFile ("data"), runtimeFolder, "qs-e2e-no-server"),
+    loop.reset();
+    jackServer.reset();
+
+    application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
                                                    scratch.getChildFile ("application-no-server.log"));
     window = probe->findWindow (applicationTitle, startTimeoutMs);
     ASSERT_NE (window, 0UL) << application->readLog();
-    juce::Thread::sleep (1000);
+    EXPECT_NE (probe->findWindow (messageTitle, 10000), 0UL) << "the missing device is not told";
 
     const auto log = application->readLog();
     EXPECT_EQ (juce::StringArray::fromLines (log.trim()).size(), 1) << log;
     EXPECT_TRUE (log.contains ("the JACK server is not running")) << log;
+
+    ASSERT_NO_FATAL_FAILURE (startJackServer());
+    ASSERT_NO_FATAL_FAILURE (connectApplication());
+    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, 10000)) << "the message outlived the wait";
+    juce::Thread::sleep (3000);
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
 
