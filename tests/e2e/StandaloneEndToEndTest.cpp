@@ -936,23 +936,36 @@ TEST_F (StandaloneEndToEnd, AClosedMenuLeavesNoPictureOnTheEditor)
 
     // The burger menu, "Export...", "Current state": the chooser covers the
     // middle of the editor, the menu lay over its right edge.
-    for (const auto target : { burgerButtonCentre, exportItem, exportItem + juce::Point<int> (120, 0), currentStateItem })
+    // The submenu opens while the pointer rests on its item; the pointer then
+    // goes along the item's row into it.
+    probe->movePointer (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (400);
+    probe->click (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (1000);
+
+    for (int step = 0; step <= 8; ++step)
     {
-        probe->movePointer (onScreen (target));
-        juce::Thread::sleep (500);
-
-        if (target != exportItem + juce::Point<int> (120, 0))
-            probe->click (onScreen (target));
-
-        juce::Thread::sleep (500);
+        probe->movePointer (onScreen (exportItem + juce::Point<int> (-step * 4, 0)));
+        juce::Thread::sleep (step == 0 ? 1200 : 60);
     }
+
+    for (int step = 1; step <= 8; ++step)
+    {
+        probe->movePointer (onScreen (exportItem + (currentStateItem - exportItem) * step / 8));
+        juce::Thread::sleep (60);
+    }
+
+    juce::Thread::sleep (500);
+    probe->click (onScreen (currentStateItem));
 
     const auto chooser = probe->findWindow ("Choose destination file", 10000);
     ASSERT_NE (chooser, 0UL) << "no file chooser";
     juce::Thread::sleep (1000);
 
+    // Taken with the pointer where the menu left it: a pointer moved over the
+    // editor would have it paint again, whatever the menu left behind.
     const juce::Rectangle<int> underTheMenu (850, 50, 75, 230);
-    const auto shot = captureWindow();
+    const auto shot = probe->capture (window);
     const auto reference = juce::ImageFileFormat::loadFrom (referenceScreenshot ("editor-361"));
     ASSERT_TRUE (shot.isValid() && reference.isValid());
     const ScreenshotComparison comparison (shot.getClippedImage (underTheMenu), reference.getClippedImage (underTheMenu));
