@@ -121,10 +121,9 @@ QorsToolbar::QorsToolbar (QorsEditor& owner)
 
     if (userPresets != nullptr)
     {
-        // A failed insertion leaves a toolbar without presets to step through, nothing worse.
-        if (userPresets->getNumBanks() < 1)
-            userPresets->insertBank (0, "Presets", juce::String(), true);
-
+        ensurePresetBank();
+        // A database that opens later (one another program held locked at
+        // the start) is announced to the listener.
         userPresets->addListener (this);
         refreshPresetIndexMap_();
     }
@@ -333,6 +332,20 @@ void QorsToolbar::buttonClicked (juce::Button* button)
 }
 
 //==============================================================================
+void QorsToolbar::ensurePresetBank()
+{
+    // A failed insertion leaves a toolbar without presets to step through, nothing worse.
+    if (userPresets != nullptr && userPresets->isWritable() && userPresets->getNumBanks() < 1)
+        userPresets->insertBank (0, "Presets", juce::String(), true);
+}
+
+void QorsToolbar::databaseOpened (zt::PresetManager*)
+{
+    ensurePresetBank();
+    refreshPresetIndexMap_();
+}
+
+void QorsToolbar::databaseClosed (zt::PresetManager*) { refreshPresetIndexMap_(); }
 void QorsToolbar::presetInserted (zt::PresetManager*, int, int) { refreshPresetIndexMap_(); }
 void QorsToolbar::presetDeleted (zt::PresetManager*, int, int)  { refreshPresetIndexMap_(); }
 void QorsToolbar::presetChanged (zt::PresetManager*, int, int)  { refreshPresetIndexMap_(); }

@@ -47,6 +47,8 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
+    void databaseOpened (zt::PresetManager*) override;
+    void databaseClosed (zt::PresetManager*) override;
     void presetInserted (zt::PresetManager*, int bank, int slot) override;
     void presetDeleted (zt::PresetManager*, int bank, int slot) override;
     void presetChanged (zt::PresetManager*, int bank, int slot) override;
@@ -121,6 +123,8 @@ private:
     QorsCore* getCore() const;
     bool isBanksMode() const;
     void refreshIfBankZero (int bank);
+    /** The toolbar works with bank 0: a database without banks gets one. */
+    void ensurePresetBank();
     void loadAdjacentAcrossBanks (bool forward);
     std::unique_ptr<juce::AlertWindow> makeAlertWindow (const juce::String& title, const juce::String& message);
     /** A Yes/No question; true when the answer was yes and the toolbar is still

@@ -505,12 +505,14 @@ void PluginCore::readHostTempoAndPosition()
 
     const auto bpm = position->getBpm();
     const float tempo = bpm.hasValue() ? (float) *bpm : defaultBpm;
+    // A state load on the message thread may change the source meanwhile: one reading serves the block.
+    const bool followsHost = bpmSource.load (std::memory_order_relaxed) == hostBpmSource;
 
-    if (tempo != hostBpm)
+    if (tempo != hostBpm.load (std::memory_order_relaxed))
     {
-        hostBpm = tempo;
+        hostBpm.store (tempo, std::memory_order_relaxed);
 
-        if (bpmSource == hostBpmSource && engine != nullptr)
+        if (followsHost && engine != nullptr)
             engine->setBpm (tempo);
 
         if (bpmNotifier != nullptr)
@@ -522,11 +524,11 @@ void PluginCore::readHostTempoAndPosition()
         const auto quarterNotes = position->getPpqPosition();
         const double wholeNotes = quarterNotes.hasValue() ? *quarterNotes * 0.25 : 0.0;
 
-        if (wholeNotes != hostPosition)
+        if (wholeNotes != hostPosition.load (std::memory_order_relaxed))
         {
-            hostPosition = wholeNotes;
+            hostPosition.store (wholeNotes, std::memory_order_relaxed);
 
-            if (bpmSource == hostBpmSource && engine != nullptr)
+            if (followsHost && engine != nullptr)
                 engine->setPosition (wholeNotes);
         }
     }
@@ -763,8 +765,8 @@ std::unique_ptr<juce::XmlElement> PluginCore::createStateXml (int stateMode)
 
     if (stateMode == hostStateMode || stateMode == undoStateMode)
     {
-        xml->setAttribute ("core_bpm", (double) coreBpm);
-        xml->setAttribute ("bpm_source", bpmSource);
+        xml->setAttribute ("core_bpm", (double) getCoreBpm());
+        xml->setAttribute ("bpm_source", getBpmSource());
     }
 
     return xml;
@@ -806,11 +808,11 @@ juce::String PluginCore::loadStateFromBinary (const void* data, size_t sizeInByt
 
 float PluginCore::getBpmForSource (const PluginSetup* setup) const
 {
-    switch (bpmSource)
+    switch (getBpmSource())
     {
         case setupBpmSource: return setup != nullptr ? setup->getBpm() : defaultBpm;
-        case coreBpmSource:  return coreBpm;
-        case hostBpmSource:  return hostBpm;
+        case coreBpmSource:  return getCoreBpm();
+        case hostBpmSource:  return getHostBpm();
         default:             return defaultBpm;
     }
 }
@@ -840,8 +842,8 @@ juce::String PluginCore::loadIntoNewSetup (const juce::XmlElement& document, int
     {
         engine->setBpm (getBpmForSource (current));
 
-        if (followHostPosition && bpmSource == hostBpmSource)
-            engine->setPosition (hostPosition);
+        if (followHostPosition && getBpmSource() == hostBpmSource)
+            engine->setPosition (getHostPosition());
     }
 
     if (current != nullptr)
@@ -881,10 +883,12 @@ void PluginCore::readHostAttributes (const juce::XmlElement& document)
 
 void PluginCore::readTempoAttributes (const juce::XmlElement& document)
 {
-    coreBpm = document.hasAttribute ("core_bpm") ? (float) document.getDoubleAttribute ("core_bpm") : defaultBpm;
+    coreBpm.store (document.hasAttribute ("core_bpm") ? (float) document.getDoubleAttribute ("core_bpm") : defaultBpm,
+                   std::memory_order_relaxed);
 
     const int source = document.getIntAttribute ("bpm_source", hostBpmSource);
-    bpmSource = (source == coreBpmSource || source == setupBpmSource) ? source : hostBpmSource;
+    bpmSource.store ((source == coreBpmSource || source == setupBpmSource) ? source : hostBpmSource,
+                     std::memory_order_relaxed);
 }
 
 void PluginCore::reannounceAutomations()

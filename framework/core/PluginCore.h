@@ -188,10 +188,12 @@ public:
 
     //==============================================================================
     // Audio state
-    float getHostBpm() const noexcept { return hostBpm; }
-    float getCoreBpm() const noexcept { return coreBpm; }
-    int getBpmSource() const noexcept { return bpmSource; }
-    double getHostPosition() const noexcept { return hostPosition; }
+    // Tempo and position: loads write them on the message thread and the
+    // audio thread reads and writes them in every block, so any thread may ask.
+    float getHostBpm() const noexcept { return hostBpm.load (std::memory_order_relaxed); }
+    float getCoreBpm() const noexcept { return coreBpm.load (std::memory_order_relaxed); }
+    int getBpmSource() const noexcept { return bpmSource.load (std::memory_order_relaxed); }
+    double getHostPosition() const noexcept { return hostPosition.load (std::memory_order_relaxed); }
     int getReportedLatency() const noexcept { return reportedLatency; }
     float getCachedSampleRate() const noexcept { return sampleRate; }
 
@@ -302,12 +304,16 @@ private:
     std::unique_ptr<BusesLayoutChangeNotifier> busesLayoutChangeNotifier;
     float sampleRate = 0.0f;
     std::unique_ptr<SampleRateChangeNotifier> sampleRateChangeNotifier;
-    int bpmSource = hostBpmSource;
-    float coreBpm = defaultBpm;
-    float hostBpm = defaultBpm;
+    // Each stands on its own (no reader needs two of them to agree), so
+    // relaxed atomics hand them over between the threads without a lock.
+    std::atomic<int> bpmSource { hostBpmSource };
+    std::atomic<float> coreBpm { defaultBpm };
+    std::atomic<float> hostBpm { defaultBpm };
     std::unique_ptr<BpmNotifierToPluginCoreListeners> bpmNotifier;
     bool followHostPosition;
-    double hostPosition = 0.0;
+    std::atomic<double> hostPosition { 0.0 };
+    static_assert (std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free,
+                   "the audio thread takes no lock");
     std::unique_ptr<PluginSetupSlots> setupSlots;
     HostEventsReceiver hostEvents;
     StateHistory history;

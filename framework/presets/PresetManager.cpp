@@ -281,6 +281,41 @@ private:
 };
 
 //==============================================================================
+/** The write lock for one change, or for anything that may be part of one.
+    Scopes nest on the thread that holds the lock; the outermost one sends
+    what the changes inside it announced once the lock is released, so that
+    no listener runs while this manager holds a lock.
+*/
+class PresetManager::ChangeScope
+{
+public:
+    explicit ChangeScope (PresetManager& managerToLock)
+        : manager (managerToLock)
+    {
+        manager.lock.enterWrite();
+        ++manager.changeDepth;
+    }
+
+    ~ChangeScope()
+    {
+        std::vector<Notification> due;
+
+        if (--manager.changeDepth == 0)
+            due.swap (manager.pendingNotifications);
+
+        manager.lock.exitWrite();
+
+        for (const auto& notification : due)
+            manager.deliver (notification);
+    }
+
+private:
+    PresetManager& manager;
+
+    JUCE_DECLARE_NON_COPYABLE (ChangeScope)
+};
+
+//==============================================================================
 PresetManager::PresetManager (const juce::String& nameOfProduct, int numSlotsPerBank, const juce::File& file)
     : productName (nameOfProduct),
       slotsPerBank (juce::jmax (0, numSlotsPerBank)),
@@ -314,12 +349,44 @@ bool PresetManager::execute (const char* sql)
 }
 
 //==============================================================================
-bool PresetManager::createDatabase (const juce::File& file)
+PresetManager::FileCondition PresetManager::checkSchemaColumns (sqlite3* connection)
+{
+    // Only the two bank columns that older files lack are ever added, and
+    // only to a table (a view takes none): a file without any of these
+    // cannot be brought to the schema. A lock taken by another process
+    // meanwhile is no damage.
+    const auto whyNot = [connection]
+    {
+        const auto condition = conditionOf (sqlite3_errcode (connection));
+        return condition == FileCondition::sound ? FileCondition::damaged : condition;
+    };
+
+    for (auto* sql : { "SELECT bankid, bankindex, name FROM banks",
+                       "SELECT presetid, bankid, presetindex, name, flag, contentid FROM presets",
+                       "SELECT contentid, content FROM presetcontents" })
+        if (! Statement (connection, sql).isValid())
+            return whyNot();
+
+    Statement tables (connection, "SELECT COUNT(1) FROM sqlite_master WHERE type = 'table' "
+                                  "AND name IN ('banks', 'presets', 'presetcontents')");
+
+    if (! tables.next())
+        return whyNot();
+
+    return tables.getInt (0) == 3 ? FileCondition::sound : FileCondition::damaged;
+}
+
+bool PresetManager::createDatabase (const juce::File& file, FileCondition* whyNot)
 {
     // Never over a file that holds anything. The new file is built aside and
     // renamed into place, so a full disk or a kill leaves no half-made one.
     if (file.exists() && ! (file.existsAsFile() && file.getSize() == 0))
+    {
+        if (whyNot != nullptr)
+            *whyNot = FileCondition::notAFile;
+
         return false;
+    }
 
     FileReplacement replacement (file);
     sqlite3* connection = nullptr;
@@ -342,8 +409,26 @@ bool PresetManager::createDatabase (const juce::File& file)
     for (auto* sql : schema)
         ok = ok && sqlite3_exec (connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 
+    // A folder that refuses the new file reads as a read-only database.
+    auto failure = ok ? FileCondition::sound
+                      : conditionOf (connection != nullptr ? sqlite3_errcode (connection) : SQLITE_CANTOPEN);
+
     ok = sqlite3_close (connection) == SQLITE_OK && ok;
-    return ok && replacement.commit() == FileReplacement::Outcome::replaced;
+
+    if (ok)
+    {
+        const auto outcome = replacement.commit();
+
+        if (outcome == FileReplacement::Outcome::replaced)
+            return true;
+
+        failure = outcome == FileReplacement::Outcome::writeFailed ? FileCondition::full : FileCondition::readOnly;
+    }
+
+    if (whyNot != nullptr)
+        *whyNot = failure == FileCondition::full ? FileCondition::full : FileCondition::readOnly;
+
+    return false;
 }
 
 PresetManager::FileCondition PresetManager::examineFile (const juce::File& file, int waitMs)
@@ -389,10 +474,8 @@ PresetManager::FileCondition PresetManager::examineFile (const juce::File& file,
             condition = FileCondition::damaged;
     }
 
-    if (condition == FileCondition::sound
-         && ! (hasColumn (connection, "banks", "bankid") && hasColumn (connection, "presets", "presetid")
-               && hasColumn (connection, "presetcontents", "contentid")))
-        condition = FileCondition::damaged;
+    if (condition == FileCondition::sound)
+        condition = checkSchemaColumns (connection);
 
     sqlite3_close (connection);
 
@@ -402,7 +485,7 @@ PresetManager::FileCondition PresetManager::examineFile (const juce::File& file,
 
 bool PresetManager::open (bool shouldBeWritable, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (db != nullptr)
         close();
@@ -438,6 +521,11 @@ bool PresetManager::open (bool shouldBeWritable, bool notify)
 
     if (userVersion < 0)
         return failWithLastError();
+
+    // A file the migration below cannot bring to the schema is damaged, and
+    // is refused before anything in it changes.
+    if (const auto schema = checkSchemaColumns (db); schema != FileCondition::sound)
+        return fail (schema);
 
     if (writable)
     {
@@ -481,8 +569,7 @@ bool PresetManager::open (bool shouldBeWritable, bool notify)
 
     if (notify)
     {
-        broadcast ("pm_do", {});
-        callListeners ([this] (Listener& l) { l.databaseOpened (this); });
+        announce ("pm_do", {}, [this] (Listener& l) { l.databaseOpened (this); });
     }
 
     return true;
@@ -499,14 +586,13 @@ void PresetManager::closeConnection()
 
 void PresetManager::close()
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (db == nullptr)
         return;
 
     closeConnection();
-    broadcast ("pm_dc", {});
-    callListeners ([this] (Listener& l) { l.databaseClosed (this); });
+    announce ("pm_dc", {}, [this] (Listener& l) { l.databaseClosed (this); });
 }
 
 bool PresetManager::repairFixedSlots()
@@ -628,7 +714,7 @@ bool PresetManager::makePresetIndicesDense()
 
 bool PresetManager::reload()
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     banksById.clear();
     presetsById.clear();
@@ -736,7 +822,7 @@ bool PresetManager::reload()
 
 int PresetManager::readUserVersion()
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     Statement pragma (db, "PRAGMA user_version;");
     int version = -1;
 
@@ -748,7 +834,7 @@ int PresetManager::readUserVersion()
 
 bool PresetManager::writeUserVersion (int version)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     // A PRAGMA takes no bound values; the text is only ever a decimal number.
     const auto sql = "PRAGMA user_version = " + juce::String (version);
     return execute (sql.toRawUTF8());
@@ -756,7 +842,7 @@ bool PresetManager::writeUserVersion (int version)
 
 int PresetManager::getUserVersion()
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (db == nullptr)
         return -1;
@@ -769,7 +855,7 @@ int PresetManager::getUserVersion()
 
 int PresetManager::updateFromFactory (PresetManager& factory, int versionCode, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (! isOpenAndWritable() || ! factory.isOpen())
         return -1;
@@ -813,6 +899,12 @@ int PresetManager::updateFromFactory (PresetManager& factory, int versionCode, b
 }
 
 //==============================================================================
+PresetManager::FileCondition PresetManager::getOpenFailure() const
+{
+    const juce::ScopedReadLock sl (lock);
+    return openFailure;
+}
+
 bool PresetManager::isOpen() const
 {
     const juce::ScopedReadLock sl (lock);
@@ -866,12 +958,11 @@ juce::int64 PresetManager::getBankId (int bank) const
     return bankAt (bank) != nullptr ? bankOrder.getUnchecked (bank) : -1;
 }
 
-const juce::String& PresetManager::getBankName (int bank) const
+juce::String PresetManager::getBankName (int bank) const
 {
-    static const juce::String none;
     const juce::ScopedReadLock sl (lock);
     const auto* record = bankAt (bank);
-    return record != nullptr ? record->name : none;
+    return record != nullptr ? record->name : juce::String();
 }
 
 int PresetManager::getBankVersionCode (int bank) const
@@ -925,15 +1016,9 @@ bool PresetManager::isPresetEmpty (int bank, int slot) const
 
 juce::String PresetManager::getPresetName (int bank, int slot) const
 {
-    return getPresetNameRef (bank, slot);
-}
-
-const juce::String& PresetManager::getPresetNameRef (int bank, int slot) const
-{
-    static const juce::String none;
     const juce::ScopedReadLock sl (lock);
     const auto* preset = presetAt (bank, slot);
-    return preset != nullptr ? preset->name : none;
+    return preset != nullptr ? preset->name : juce::String();
 }
 
 juce::int64 PresetManager::getPresetId (int bank, int slot) const
@@ -993,41 +1078,63 @@ bool PresetManager::performChange (const std::function<bool()>& statements, bool
     return ! reloadAfter || reload();
 }
 
-void PresetManager::broadcast (const char* code, std::initializer_list<int> indices)
+void PresetManager::announce (const char* code, std::initializer_list<int> indices, std::function<void (Listener&)> call)
 {
-    DelimitedText message (';');
-    message.add (code);
+    jassert (changeDepth > 0);
+    Notification notification;
 
-    for (auto index : indices)
-        message.addInt (index);
+    if (code != nullptr)
+    {
+        DelimitedText message (';');
+        message.add (code);
 
-    sendActionMessage (message.toString());
+        for (auto index : indices)
+            message.addInt (index);
+
+        notification.message = message.toString();
+    }
+
+    notification.call = std::move (call);
+    pendingNotifications.push_back (std::move (notification));
 }
 
-void PresetManager::callListeners (const std::function<void (Listener&)>& call)
+void PresetManager::deliver (const Notification& notification)
 {
+    if (notification.message.isNotEmpty())
+        sendActionMessage (notification.message);
+
     // Walks a copy, so a listener may remove itself or others during its
     // call; a removed listener is not called any more.
-    const auto snapshot = listeners;
+    juce::Array<Listener*> snapshot;
+
+    {
+        const juce::ScopedReadLock sl (lock);
+        snapshot = listeners;
+    }
 
     for (int i = snapshot.size(); --i >= 0;)
     {
         auto* listener = snapshot.getUnchecked (i);
+        bool stillListening;
 
-        if (listeners.contains (listener))
-            call (*listener);
+        {
+            const juce::ScopedReadLock sl (lock);
+            stillListening = listeners.contains (listener);
+        }
+
+        if (stillListening)
+            notification.call (*listener);
     }
 }
 
 void PresetManager::announcePresetChanged (int bank, int slot)
 {
-    broadcast ("pm_ph", { bank, slot });
-    callListeners ([this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
+    announce ("pm_ph", { bank, slot }, [this, bank, slot] (Listener& l) { l.presetChanged (this, bank, slot); });
 }
 
 void PresetManager::addListener (Listener* listener)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (listener != nullptr)
         listeners.addIfNotAlreadyThere (listener);
@@ -1035,13 +1142,13 @@ void PresetManager::addListener (Listener* listener)
 
 void PresetManager::removeListener (Listener* listener)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     listeners.removeAllInstancesOf (listener);
 }
 
 void PresetManager::setDocumentConverter (std::unique_ptr<DocumentConverter> converter)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     documentConverter = std::move (converter);
 }
 
@@ -1053,19 +1160,19 @@ juce::String PresetManager::getExtraFilePattern (bool forBanks) const
 
 void PresetManager::addContentConverter (const juce::String& otherProductName, std::unique_ptr<ContentConverter> converter)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     contentConverters[otherProductName] = std::move (converter);
 }
 
 void PresetManager::setAllowConditionEvaluator (std::unique_ptr<AllowConditionEvaluator> evaluator)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     allowConditionEvaluator = std::move (evaluator);
 }
 
 bool PresetManager::evaluateAllowConditions (bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     bool changed = false;
 
     for (auto& entry : banksById)
@@ -1082,7 +1189,7 @@ bool PresetManager::evaluateAllowConditions (bool notify)
     }
 
     if (changed && notify)
-        callListeners ([this] (Listener& l) { l.allowConditionsChanged (this); });
+        announce (nullptr, {}, [this] (Listener& l) { l.allowConditionsChanged (this); });
 
     return changed;
 }
@@ -1090,7 +1197,7 @@ bool PresetManager::evaluateAllowConditions (bool notify)
 //==============================================================================
 bool PresetManager::insertBank (int index, const juce::String& name, const juce::String& allowCondition, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (! isOpenAndWritable())
         return false;
@@ -1117,8 +1224,7 @@ bool PresetManager::insertBank (int index, const juce::String& name, const juce:
 
     if (done && notify)
     {
-        broadcast ("pm_bi", { at });
-        callListeners ([this, at] (Listener& l) { l.bankInserted (this, at); });
+        announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); });
     }
 
     return done;
@@ -1126,7 +1232,7 @@ bool PresetManager::insertBank (int index, const juce::String& name, const juce:
 
 bool PresetManager::writeBank (int index, const BankDocument& document, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (! isOpenAndWritable())
         return false;
@@ -1173,8 +1279,7 @@ bool PresetManager::writeBank (int index, const BankDocument& document, bool not
 
     if (done && notify)
     {
-        broadcast ("pm_bi", { at });
-        callListeners ([this, at] (Listener& l) { l.bankInserted (this, at); });
+        announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); });
     }
 
     return done;
@@ -1182,14 +1287,14 @@ bool PresetManager::writeBank (int index, const BankDocument& document, bool not
 
 bool PresetManager::importBank (int index, std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto document = parseBankXml (std::move (bank), context, notify);
     return document.valid && writeBank (index, document, notify);
 }
 
 bool PresetManager::deleteBank (int bank, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* record = bankAt (bank);
 
     if (! isOpenAndWritable() || record == nullptr)
@@ -1215,8 +1320,7 @@ bool PresetManager::deleteBank (int bank, bool notify)
 
     if (done && notify)
     {
-        broadcast ("pm_bd", { bank });
-        callListeners ([this, bank] (Listener& l) { l.bankDeleted (this, bank); });
+        announce ("pm_bd", { bank }, [this, bank] (Listener& l) { l.bankDeleted (this, bank); });
     }
 
     return done;
@@ -1224,7 +1328,7 @@ bool PresetManager::deleteBank (int bank, bool notify)
 
 bool PresetManager::moveBank (int fromBank, int toBank, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (! isOpenAndWritable() || fromBank == toBank || bankAt (fromBank) == nullptr || bankAt (toBank) == nullptr)
         return false;
@@ -1240,8 +1344,7 @@ bool PresetManager::moveBank (int fromBank, int toBank, bool notify)
 
     if (done && notify)
     {
-        broadcast ("pm_bm", { fromBank, toBank });
-        callListeners ([this, fromBank, toBank] (Listener& l) { l.bankMoved (this, fromBank, toBank); });
+        announce ("pm_bm", { fromBank, toBank }, [this, fromBank, toBank] (Listener& l) { l.bankMoved (this, fromBank, toBank); });
     }
 
     return done;
@@ -1249,7 +1352,7 @@ bool PresetManager::moveBank (int fromBank, int toBank, bool notify)
 
 bool PresetManager::renameBank (int bank, const juce::String& name, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* record = bankAt (bank);
 
     if (! isOpenAndWritable() || record == nullptr)
@@ -1263,8 +1366,7 @@ bool PresetManager::renameBank (int bank, const juce::String& name, bool notify)
 
     if (done && notify)
     {
-        broadcast ("pm_bh", { bank });
-        callListeners ([this, bank] (Listener& l) { l.bankChanged (this, bank); });
+        announce ("pm_bh", { bank }, [this, bank] (Listener& l) { l.bankChanged (this, bank); });
     }
 
     return done;
@@ -1273,7 +1375,7 @@ bool PresetManager::renameBank (int bank, const juce::String& name, bool notify)
 bool PresetManager::insertPreset (int bank, int slot, const juce::String& name, int flag,
                                   const juce::MemoryBlock* content, bool reloadAfter, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* record = bankAt (bank);
 
     if (! isOpenAndWritable() || record == nullptr)
@@ -1298,8 +1400,7 @@ bool PresetManager::insertPreset (int bank, int slot, const juce::String& name, 
 
     if (done && notify)
     {
-        broadcast ("pm_pi", { bank, at });
-        callListeners ([this, bank, at] (Listener& l) { l.presetInserted (this, bank, at); });
+        announce ("pm_pi", { bank, at }, [this, bank, at] (Listener& l) { l.presetInserted (this, bank, at); });
     }
 
     return done;
@@ -1316,7 +1417,7 @@ bool PresetManager::insertEmptyPreset (int bank, int slot, bool notify)
 bool PresetManager::replacePreset (int bank, int slot, const juce::String& name, int flag,
                                    const juce::MemoryBlock* content, bool reloadAfter, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* preset = presetAt (bank, slot);
 
     if (! isOpenAndWritable() || preset == nullptr)
@@ -1363,14 +1464,14 @@ bool PresetManager::writePreset (bool insert, int bank, int slot, const PresetDo
 bool PresetManager::importPreset (bool insert, int bank, int slot, std::unique_ptr<juce::XmlElement> preset,
                                   const juce::String& context, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto document = parsePresetXml (std::move (preset), context);
     return document.valid && writePreset (insert, bank, slot, document, notify);
 }
 
 bool PresetManager::deletePreset (int bank, int slot, bool reloadAfter, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* preset = presetAt (bank, slot);
 
     if (! isOpenAndWritable() || preset == nullptr)
@@ -1389,8 +1490,7 @@ bool PresetManager::deletePreset (int bank, int slot, bool reloadAfter, bool not
 
     if (done && notify)
     {
-        broadcast ("pm_pd", { bank, slot });
-        callListeners ([this, bank, slot] (Listener& l) { l.presetDeleted (this, bank, slot); });
+        announce ("pm_pd", { bank, slot }, [this, bank, slot] (Listener& l) { l.presetDeleted (this, bank, slot); });
     }
 
     return done;
@@ -1406,7 +1506,7 @@ bool PresetManager::removePreset (int bank, int slot, bool notify)
 
 bool PresetManager::clearPreset (int bank, int slot, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* preset = presetAt (bank, slot);
 
     if (! isOpenAndWritable() || preset == nullptr)
@@ -1434,7 +1534,7 @@ bool PresetManager::clearPreset (int bank, int slot, bool notify)
 
 bool PresetManager::movePreset (int bank, int fromSlot, int toSlot, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
 
     if (! isOpenAndWritable() || fromSlot == toSlot
          || presetAt (bank, fromSlot) == nullptr || presetAt (bank, toSlot) == nullptr)
@@ -1452,8 +1552,7 @@ bool PresetManager::movePreset (int bank, int fromSlot, int toSlot, bool notify)
 
     if (done && notify)
     {
-        broadcast ("pm_pm", { bank, fromSlot, toSlot });
-        callListeners ([this, bank, fromSlot, toSlot] (Listener& l) { l.presetMoved (this, bank, fromSlot, toSlot); });
+        announce ("pm_pm", { bank, fromSlot, toSlot }, [this, bank, fromSlot, toSlot] (Listener& l) { l.presetMoved (this, bank, fromSlot, toSlot); });
     }
 
     return done;
@@ -1461,7 +1560,7 @@ bool PresetManager::movePreset (int bank, int fromSlot, int toSlot, bool notify)
 
 bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* preset = presetAt (bank, slot);
 
     if (! isOpenAndWritable() || preset == nullptr || preset->contentId == 0)
@@ -1481,7 +1580,7 @@ bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
 
 bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBlock& content, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* preset = presetAt (bank, slot);
 
     if (! isOpenAndWritable() || preset == nullptr)
@@ -1507,7 +1606,7 @@ bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBloc
 
 bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, bool notify)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto* preset = presetAt (bank, slot);
 
     if (! isOpenAndWritable() || preset == nullptr || preset->contentId == 0)
@@ -1533,7 +1632,7 @@ bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, 
 
 juce::int64 PresetManager::insertBankRow (int bankIndex, const juce::String& name, int versionCode, const juce::String& allowCondition)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     Statement insert (db, "INSERT INTO banks (bankindex, name, created_with_version_code, allow_condition) VALUES (?1, ?2, ?3, ?4)");
     insert.bind (1, bankIndex).bind (2, cleanNameText (name)).bind (3, versionCode).bind (4, allowCondition);
     return insert.run() ? sqlite3_last_insert_rowid (db) : 0;
@@ -1541,25 +1640,25 @@ juce::int64 PresetManager::insertBankRow (int bankIndex, const juce::String& nam
 
 bool PresetManager::deleteBankRow (juce::int64 bankId)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "DELETE FROM banks WHERE bankid = ?1").bind (1, bankId).run();
 }
 
 bool PresetManager::updateBankIndexRow (juce::int64 bankId, int bankIndex)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "UPDATE banks SET bankindex = ?1 WHERE bankid = ?2").bind (1, bankIndex).bind (2, bankId).run();
 }
 
 bool PresetManager::updateBankNameRow (juce::int64 bankId, const juce::String& name)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "UPDATE banks SET name = ?1 WHERE bankid = ?2").bind (1, cleanNameText (name)).bind (2, bankId).run();
 }
 
 bool PresetManager::shiftBankIndices (bool up, int from, bool fromInclusive, int to, bool toInclusive)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto sql = juce::String ("UPDATE banks SET ")
                    + (up ? "bankindex = bankindex + 1" : "bankindex = bankindex - 1")
                    + " WHERE 1 " + indexBounds ("bankindex", from, fromInclusive, to, toInclusive);
@@ -1577,7 +1676,7 @@ bool PresetManager::shiftBankIndices (bool up, int from, bool fromInclusive, int
 
 juce::int64 PresetManager::insertPresetRow (juce::int64 bankId, int slot, const juce::String& name, int flag, juce::int64 contentId)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     Statement insert (db, "INSERT INTO presets (bankid, presetindex, name, flag, contentid) VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.bind (1, bankId).bind (2, slot).bind (3, cleanNameText (name)).bind (4, flag);
 
@@ -1591,37 +1690,37 @@ juce::int64 PresetManager::insertPresetRow (juce::int64 bankId, int slot, const 
 
 bool PresetManager::deletePresetRow (juce::int64 presetId)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "DELETE FROM presets WHERE presetid = ?1").bind (1, presetId).run();
 }
 
 bool PresetManager::deletePresetRowsOfBank (juce::int64 bankId)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "DELETE FROM presets WHERE bankid = ?1").bind (1, bankId).run();
 }
 
 bool PresetManager::updatePresetIndexRow (juce::int64 presetId, int slot)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "UPDATE presets SET presetindex = ?1 WHERE presetid = ?2").bind (1, slot).bind (2, presetId).run();
 }
 
 bool PresetManager::updatePresetNameRow (juce::int64 presetId, const juce::String& name)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "UPDATE presets SET name = ?1 WHERE presetid = ?2").bind (1, cleanNameText (name)).bind (2, presetId).run();
 }
 
 bool PresetManager::updatePresetFlagRow (juce::int64 presetId, int flag)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "UPDATE presets SET flag = ?1 WHERE presetid = ?2").bind (1, flag).bind (2, presetId).run();
 }
 
 bool PresetManager::updatePresetContentRow (juce::int64 presetId, juce::int64 contentId)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     Statement update (db, "UPDATE presets SET contentid = ?1 WHERE presetid = ?2");
 
     if (contentId == -1)
@@ -1634,7 +1733,7 @@ bool PresetManager::updatePresetContentRow (juce::int64 presetId, juce::int64 co
 
 bool PresetManager::shiftPresetIndices (bool up, juce::int64 bankId, int from, bool fromInclusive, int to, bool toInclusive)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     const auto sql = juce::String ("UPDATE presets SET ")
                    + (up ? "presetindex = presetindex + 1" : "presetindex = presetindex - 1")
                    + " WHERE bankId = ?3" + indexBounds ("presetindex", from, fromInclusive, to, toInclusive);
@@ -1653,7 +1752,7 @@ bool PresetManager::shiftPresetIndices (bool up, juce::int64 bankId, int from, b
 
 juce::int64 PresetManager::insertContentRow (const juce::MemoryBlock& content)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     Statement insert (db, "INSERT INTO presetcontents (content) VALUES (?1)");
     insert.bindBlob (1, content);
     return insert.run() ? sqlite3_last_insert_rowid (db) : 0;
@@ -1661,7 +1760,7 @@ juce::int64 PresetManager::insertContentRow (const juce::MemoryBlock& content)
 
 bool PresetManager::deleteContentRow (juce::int64 contentId)
 {
-    const juce::ScopedWriteLock sl (lock);
+    const ChangeScope scope (*this);
     return Statement (db, "DELETE FROM presetcontents WHERE contentid = ?1").bind (1, contentId).run();
 }
 

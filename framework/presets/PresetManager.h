@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -23,6 +24,24 @@ namespace zt
 
     Values never become part of SQL text: each one is bound to a prepared
     statement.
+
+    Threads: every operation may be called from any thread. Reads share a
+    read lock, and opening, closing and every change hold the write lock (a
+    thread may take it again inside), so each call sees the caches whole,
+    before or after another thread's change. What a read returns is the
+    caller's own (values, copies, new documents): nothing points into the
+    caches, so it stays valid whatever other threads change afterwards. Two
+    calls in a row may see different states when another thread changes the
+    database between them.
+
+    The action message and the listener calls of a change come after the
+    change, once its lock has been released, on the thread that made it.
+    A listener may therefore read the manager back, or change it, while other
+    threads read on; what it reads may already hold a later change of another
+    thread. A listener removed during a notification is not called by it any
+    more, but a call already running on another thread is not waited for:
+    remove a listener on the thread that makes the changes (in this program
+    the message thread) before it goes.
 */
 class PresetManager : public juce::ActionBroadcaster
 {
@@ -45,7 +64,7 @@ public:
         readOnly,     // a writable open was refused: no write permission, or a read-only disk
         locked,       // another process holds a lock on it
         full,         // the disk has no room for the write that opening makes
-        damaged       // not a database, malformed, or not a preset database
+        damaged       // not a database, malformed, or not a preset database (nor one that migration can make one)
     };
 
     /** Free slots: how many empty slots a bank document may ask for beyond
@@ -152,14 +171,17 @@ public:
     //==============================================================================
     // File, opening and caches
 
-    /** Creates a new file with the schema; does not open the manager. */
-    static bool createDatabase (const juce::File& file);
+    /** Creates a new file with the schema; does not open the manager. When
+        it fails, why may be asked for: full for a disk without room, readOnly
+        for a folder that cannot be written, notAFile when a file with content
+        or a folder stands there already. */
+    static bool createDatabase (const juce::File& file, FileCondition* whyNot = nullptr);
 
     /** Opens, migrates, repairs and loads. The file must exist. */
     bool open (bool writable, bool notify);
 
     /** Why the last open failed; sound after one that succeeded. */
-    FileCondition getOpenFailure() const noexcept { return openFailure; }
+    FileCondition getOpenFailure() const;
 
     /** Looks at the file without changing what it holds (a writable file's
         interrupted transaction is rolled back, as any open would), waiting
@@ -199,7 +221,7 @@ public:
 
     int getNumBanks() const;
     juce::int64 getBankId (int bank) const;
-    const juce::String& getBankName (int bank) const;
+    juce::String getBankName (int bank) const;
     int getBankVersionCode (int bank) const;
     bool isBankAllowed (int bank) const;
     bool isBankEmpty (int bank, bool namedCounts) const;
@@ -207,7 +229,6 @@ public:
     int getNumPresets (int bank) const;
     bool isPresetEmpty (int bank, int slot) const;
     juce::String getPresetName (int bank, int slot) const;
-    const juce::String& getPresetNameRef (int bank, int slot) const;
     juce::int64 getPresetId (int bank, int slot) const;
     int getPresetFlag (int bank, int slot) const;
     bool getPresetContent (int bank, int slot, juce::MemoryBlock& content) const;
@@ -268,6 +289,18 @@ public:
 private:
     class _ScopedTransaction;
     class Statement;
+    class ChangeScope;
+
+    /** What one change announces: an action message (empty for none) and a listener call. */
+    struct Notification
+    {
+        juce::String message;
+        std::function<void (Listener&)> call;
+    };
+
+    /** Sound when every table holds the columns that no migration adds,
+        damaged when one lacks any, else why the schema could not be read. */
+    static FileCondition checkSchemaColumns (sqlite3* connection);
 
     bool isOpenAndWritable() const noexcept;
     void closeConnection();
@@ -285,8 +318,11 @@ private:
     */
     bool performChange (const std::function<bool()>& statements, bool reloadAfter = true);
 
-    void broadcast (const char* code, std::initializer_list<int> indices);
-    void callListeners (const std::function<void (Listener&)>& call);
+    /** Queues the action message (none for a null code) and the listener
+        call of a change; the outermost ChangeScope sends them once it has
+        released the lock. */
+    void announce (const char* code, std::initializer_list<int> indices, std::function<void (Listener&)> call);
+    void deliver (const Notification& notification);
     /** Tells the action listeners and the listeners that one preset changed. */
     void announcePresetChanged (int bank, int slot);
 
@@ -319,6 +355,10 @@ private:
     std::map<juce::int64, PresetRecord> presetsById;
     juce::Array<juce::int64> bankOrder;
     juce::ReadWriteLock lock;
+    // Both under the write lock: how deep the thread that holds it is inside
+    // change scopes, and what the outermost one is to send.
+    int changeDepth = 0;
+    std::vector<Notification> pendingNotifications;
 
     juce::Array<Listener*> listeners;
     std::unique_ptr<DocumentConverter> documentConverter;

@@ -268,11 +268,15 @@ bool PluginResources::openUserDatabase()
         condition = Condition::missing;
     }
 
-    // A database that cannot be created stays missing, and is reported so.
+    // A database that cannot be created stays missing, and is reported so,
+    // unless the disk had no room for it.
     if (condition == Condition::missing)
     {
-        createUserDatabase (userFile);
+        const auto whyNot = createUserDatabase (userFile);
         condition = PresetManager::examineFile (userFile);
+
+        if (condition == Condition::missing && whyNot == Condition::full)
+            condition = Condition::full;
     }
 
     if (condition != Condition::sound || ! user.open (true, true))
@@ -287,7 +291,7 @@ bool PluginResources::openUserDatabase()
     return true;
 }
 
-void PluginResources::createUserDatabase (const juce::File& userFile)
+PresetManager::FileCondition PluginResources::createUserDatabase (const juce::File& userFile)
 {
     if (settings.restoreUserDatabase)
     {
@@ -297,14 +301,16 @@ void PluginResources::createUserDatabase (const juce::File& userFile)
             restored = copyFactoryDatabase (userFile);
 
         if (restored)
-            return;
+            return PresetManager::FileCondition::sound;
 
         juce::Logger::writeToLog ("Failed restoring the user preset database: " + userFile.getFullPathName());
         userDatabaseReport.factoryCopyFailed = factoryPresetManager->isOpen();
     }
 
     // The schema alone: the factory banks follow once they can be copied.
-    PresetManager::createDatabase (userFile);
+    auto whyNot = PresetManager::FileCondition::sound;
+    PresetManager::createDatabase (userFile, &whyNot);
+    return whyNot;
 }
 
 bool PluginResources::copyFactoryDatabase (const juce::File& userFile) const

@@ -121,7 +121,8 @@ private:
     bool checkInstallationInfo() const;
     void openPresetDatabases();
     bool openUserDatabase();
-    void createUserDatabase (const juce::File& userFile);
+    /** Sound when a database now stands there, else why none could be made. */
+    PresetManager::FileCondition createUserDatabase (const juce::File& userFile);
     bool copyFactoryDatabase (const juce::File& userFile) const;
     void receiveFactoryBanksIfNeverGiven();
 

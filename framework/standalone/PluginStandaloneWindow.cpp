@@ -34,16 +34,18 @@ namespace
     // sum of a position and a size can overflow.
     constexpr int maxCoordinate = 1 << 24;
 
-    /** The "byte count.base-64" text of a stored state. The count is checked
-        against the text's length first: a hand-edited one would otherwise
-        size the block to anything. */
+    /** The "byte count.base-64" text of a stored state. The writer puts
+        exactly the characters that the count needs after the dot, so a count
+        that disagrees with them (claiming 2 GB, or nothing over real data)
+        is damage: it would size the block to anything, or drop the state. */
     bool decodeStoredState (const juce::String& stored, juce::MemoryBlock& state)
     {
         const auto dot = stored.indexOfChar ('.');
         const auto count = stored.substring (0, dot);
-        const auto maxBytes = (static_cast<juce::int64> (stored.length() - dot - 1) * 6) / 8;
+        const auto numChars = static_cast<juce::int64> (stored.length() - dot - 1);
 
-        if (dot <= 0 || ! count.containsOnly ("0123456789") || count.length() > 12 || count.getLargeIntValue() > maxBytes)
+        if (dot <= 0 || ! count.containsOnly ("0123456789") || count.length() > 12
+             || (count.getLargeIntValue() * 8 + 5) / 6 != numChars)
             return false;
 
         return state.fromBase64Encoding (stored);

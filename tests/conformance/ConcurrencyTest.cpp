@@ -1,8 +1,10 @@
 // The message thread and the audio thread at once, as in a running host:
 // parameter writes, state saves and loads and an open editor on the message
-// thread while another thread plays. Clean here and in the thread-sanitizer
+// thread while another thread plays with the host's tempo. Clean here and in the thread-sanitizer
 // build.
+#include "framework/core/PluginCore.h"
 #include "tests/conformance/ConformanceHost.h"
+#include "tests/support/RunningTransport.h"
 
 #include <chrono>
 
@@ -89,6 +91,11 @@ TEST_F (Concurrency, ParameterWritesAndStateLoadsOnTheMessageThreadWhileAnotherT
     juce::Random random (4);
     int step = 0;
 
+    // The host's transport plays with a changing tempo, which the core takes
+    // in every block while the states load.
+    RunningTransport transport;
+    processor->setPlayHead (&transport);
+
     {
         // The audio thread writes its own automation as well, as hosts do.
         AudioThread audio (host, true);
@@ -112,6 +119,10 @@ TEST_F (Concurrency, ParameterWritesAndStateLoadsOnTheMessageThreadWhileAnotherT
         EXPECT_GT (audio.getBlocksPlayed(), 0);
     }
 
+    processor->setPlayHead (nullptr);
+    auto* core = dynamic_cast<zt::PluginCore*> (processor.get());
+    ASSERT_NE (core, nullptr);
+    EXPECT_TRUE (RunningTransport::isOneOfTheTempos (core->getHostBpm())) << core->getHostBpm();
     EXPECT_GT (step, 0);
     expectCleanOutput (host.report, "parameters and states changing while playing");
     expectRealtimeSafe (host.report, "while playing");

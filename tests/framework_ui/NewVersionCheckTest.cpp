@@ -3,6 +3,7 @@
 #include "framework_ui/NewVersionAvailableComponent.h"
 #include "framework_ui/PluginDialog.h"
 #include "tests/framework_ui/LoopbackHttpServer.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -23,11 +24,6 @@ juce::String replyFor (const juce::String& version, const juce::String& changelo
            + changelogUrl + "\"}";
 }
 
-bool hasDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
-
 /** A loopback version service and a check file; runs the check as the editor
     would and finds the dialog it opened. */
 class NewVersionCheckTest : public ::testing::Test
@@ -35,8 +31,7 @@ class NewVersionCheckTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! hasDisplay())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
     }
 
     void TearDown() override

@@ -2,6 +2,7 @@
 #include "framework_ui/ProSlider.h"
 #include "tests/framework_ui/CarerTestSupport.h"
 #include "tests/framework_ui/WidgetTestSupport.h"
+#include "tests/support/Display.h"
 
 namespace
 {
@@ -42,6 +43,8 @@ void fireTimer (juce::Timer& timer)
 // undo entry when the value changed) and a host change (refresh, no gesture, no entry).
 TEST_F (ParameterSliderCarerTest, UserAndHostChangesPerParameterKind)
 {
+    QS_REQUIRE_DISPLAY();
+
     struct Case
     {
         const char* id;
@@ -140,6 +143,8 @@ TEST_F (ParameterSliderCarerTest, WheelBurstMakesOneUndoEntry)
 // A plain click on a knob after an undo keeps the redo entries.
 TEST_F (ParameterSliderCarerTest, ClickWithoutMovingKeepsRedo)
 {
+    QS_REQUIRE_DISPLAY();
+
     slider.setBounds (0, 0, 40, 40);
     zt::ParameterSliderCarer carer (core.get(), zt::ParameterAddress ("dry"), &slider);
     carer.refresh();
@@ -161,6 +166,8 @@ TEST_F (ParameterSliderCarerTest, ClickWithoutMovingKeepsRedo)
 
 TEST_F (ParameterSliderCarerTest, EmptyIdCarriesNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     slider.setBounds (0, 0, 40, 40);
     slider.setRange (0.0, 1.0, 0.1);
     slider.setResetValue (0.5);
@@ -195,6 +202,8 @@ TEST_F (ParameterSliderCarerTest, OnlyItsOwnAddressRefreshes)
 
 TEST_F (ParameterSliderCarerTest, DeletedMidDragEndsItsGesture)
 {
+    QS_REQUIRE_DISPLAY();
+
     slider.setBounds (0, 0, 40, 40);
     auto carer = std::make_unique<zt::ParameterSliderCarer> (core.get(), zt::ParameterAddress ("dry"), &slider);
     MouseDriver mouse (slider);
@@ -221,6 +230,8 @@ protected:
 // The core records one entry per gesture itself; the carer adds none.
 TEST_F (CoreRecordsAtGestureEnd, CarerRecordsNoEntryOfItsOwn)
 {
+    QS_REQUIRE_DISPLAY();
+
     zt::ProSlider knob ("knob");
     knob.setBounds (0, 0, 40, 40);
     zt::ParameterSliderCarer carer (core.get(), zt::ParameterAddress ("dry"), &knob);

@@ -3,6 +3,7 @@
 #include "framework_ui/PluginDialog.h"
 #include "framework_ui/SnowWhiteTheme.h"
 #include "framework_ui/WaitingWheel.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,7 @@ class PluginDialogWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
     }
 
     void TearDown() override

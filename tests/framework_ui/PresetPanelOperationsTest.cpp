@@ -1,5 +1,6 @@
 #include "framework/resources/PreferencesSet.h"
 #include "tests/framework_ui/PresetPanelTestSupport.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 
 #include <vector>
@@ -109,6 +110,8 @@ public:
 // Bank operations, their questions and name prompts, on a free-slot database.
 TEST_F (PanelOperationsTest, BankOperationsFollowTheAnswers)
 {
+    QS_REQUIRE_DISPLAY();
+
     using P = zt::PluginPresetManagerComponent;
     run ({
         { "delete, Yes", [] (P& p) { p.deleteBank (0, true); }, { true }, {}, "B", "b0", "ask:Delete bank" },
@@ -134,6 +137,8 @@ TEST_F (PanelOperationsTest, BankOperationsFollowTheAnswers)
 // Preset operations on a free-slot database: slots are inserted and deleted.
 TEST_F (PanelOperationsTest, PresetOperationsFollowTheAnswers)
 {
+    QS_REQUIRE_DISPLAY();
+
     using P = zt::PluginPresetManagerComponent;
     run ({
         { "rename", [] (P& p) { p.renamePreset (0, 1); }, {}, { "z" }, "A,B", "a0,z,-", "name:Rename preset" },
@@ -157,6 +162,8 @@ TEST_F (PanelOperationsTest, PresetOperationsFollowTheAnswers)
 // An empty slot proposes the source preset's name, else "New preset" and the slot's number.
 TEST_F (PanelOperationsTest, SaveIntoAnEmptySlotProposesAName)
 {
+    QS_REQUIRE_DISPLAY();
+
     reset ({ "a", "b", "c", "d", "" });
     panel->savePresetToSlot (0, 4);
     EXPECT_EQ (responder.proposedName, "New preset 5");
@@ -190,6 +197,8 @@ TEST_F (PanelOperationsTest, LoadsTellTheHost)
 // Fixed slots are cleared instead of deleted and pasted over after a question.
 TEST_F (FixedSlotOperationsTest, SlotsAreClearedAndReplaced)
 {
+    QS_REQUIRE_DISPLAY();
+
     using P = zt::PluginPresetManagerComponent;
     const auto copyFirst = [] (P& p) { p.copyPreset (0, 0, false); };
     run ({
@@ -206,6 +215,8 @@ TEST_F (FixedSlotOperationsTest, SlotsAreClearedAndReplaced)
 // Cut and paste move presets through the clipboard as preset documents.
 TEST_F (PanelOperationsTest, ClipboardCarriesPresetsAndBanks)
 {
+    QS_REQUIRE_DISPLAY();
+
     reset ({ "a0", "a1", "" });
 
     panel->copyPreset (0, 1, true);
@@ -241,6 +252,8 @@ TEST_F (PanelOperationsTest, ClipboardCarriesPresetsAndBanks)
 // a document above the size cap is refused unread.
 TEST_F (PanelOperationsTest, PastedDocumentsAreBoundAndCapped)
 {
+    QS_REQUIRE_DISPLAY();
+
     reset ({ "a0" });
     const juce::String name ("x'); DROP TABLE banks; --");
     panel->copyBank (0, false);
@@ -409,6 +422,8 @@ TEST_F (PanelOperationsTest, StarClicksToggleTheFlag)
 // The preset row menu offers what the slot allows; Alt or Shift gives the inline export.
 TEST_F (PanelOperationsTest, PresetRowMenuOffersWhatTheSlotAllows)
 {
+    QS_REQUIRE_DISPLAY();
+
     reset ({ "a0", "" });
     auto& list = panel->getPresetListBox();
     const auto rightClick = [&] (int row, int keys)
@@ -484,6 +499,8 @@ TEST_F (PanelOperationsTest, RestoresBanksFromTheFactory)
 // A state load or a closed editor can delete the panel while a box is up: the operation then stops.
 TEST_F (PanelOperationsTest, StopsWhenThePanelGoesDuringADialog)
 {
+    QS_REQUIRE_DISPLAY();
+
     using Operation = std::function<void (zt::PluginPresetManagerComponent&)>;
     const std::vector<std::pair<const char*, Operation>> operations {
         { "delete bank", [] (auto& p) { p.deleteBank (0, true); } },

@@ -1,5 +1,6 @@
 #include "framework_ui/ProSlider.h"
 #include "tests/framework_ui/WidgetTestSupport.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,8 @@ public:
 // mid-drag carries on from where the knob is, in every relative drag direction.
 TEST (ProSlider, FineDragMovesATenthWithoutJumps)
 {
+    QS_REQUIRE_DISPLAY();
+
     struct Case
     {
         int style;
@@ -81,6 +84,8 @@ TEST (ProSlider, FineDragMovesATenthWithoutJumps)
 // Only the left button with exactly the reset keys, without moving, resets.
 TEST (ProSlider, ResetClickNeedsExactlyTheResetKeys)
 {
+    QS_REQUIRE_DISPLAY();
+
     struct Case
     {
         const char* what;
@@ -145,6 +150,8 @@ TEST (ProSlider, DisabledSliderIgnoresDrags)
 // follows the pointer as it is and never runs away.
 TEST (ProSlider, PointerIsHiddenWhileDraggingAndDragsSurviveFailedWarps)
 {
+    QS_REQUIRE_DISPLAY();
+
     for (const bool warps : { true, false })
     {
         SCOPED_TRACE (warps ? "warping works" : "warping fails");
@@ -196,6 +203,8 @@ TEST (ProSlider, PointerIsHiddenWhileDraggingAndDragsSurviveFailedWarps)
 
 TEST (ProSlider, InvertedSliderMirrorsItsLength)
 {
+    QS_REQUIRE_DISPLAY();
+
     auto options = withSensitivity (250);
     options.inverted = true;
     options.minimum = 0.0;

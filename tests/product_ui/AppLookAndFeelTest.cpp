@@ -5,6 +5,7 @@
 #include "framework_ui/DrawableButton.h"
 #include "product_ui/AppLookAndFeel.h"
 #include "tests/product_ui/LookTestSupport.h"
+#include "tests/support/Display.h"
 
 #include "BoxMainArchive.h"
 
@@ -372,6 +373,8 @@ TEST_F (AppLook, ComboTextLeavesMarginAndArrow)
 
 TEST_F (AppLook, AlertButtonsSitInHolesAndTheWindowKeepsTheLook)
 {
+    QS_REQUIRE_DISPLAY();
+
     auto& lf = getLook();
     std::unique_ptr<juce::AlertWindow> alert (lf.createAlertWindow ("Title", "Message", "Yes", "No", {},
                                                                     juce::MessageBoxIconType::QuestionIcon, 2, nullptr));
@@ -432,6 +435,8 @@ TEST_F (AppLook, CloseButtonIsTheRepositorysDrawables)
 // default fonts, no icons, an empty close button, and no crash.
 TEST (AppLookWithoutArchive, PaintsWithoutFacesOrDrawables)
 {
+    QS_REQUIRE_DISPLAY();
+
     zt::StuffRepository empty { 1.0 };
 
     for (const auto* repository : { &empty, static_cast<zt::StuffRepository*> (nullptr) })

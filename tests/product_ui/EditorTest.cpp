@@ -1,6 +1,7 @@
 // The product editor on a real product core with the staged installation:
 // the built resource archive, factory presets and the twelve sprite archives.
 #include "product_ui/Editor.h"
+#include "tests/support/Display.h"
 
 #include "engine/product/Core.h"
 #include "engine/product/QorsResources.h"
@@ -293,6 +294,8 @@ TEST_F (EditorTest, TheModelShowsExactlyOnePanelThroughTheSwitchAutomationAndUnd
 
 TEST_F (EditorTest, AKnobDragSetsItsParameterRecordsOneUndoEntryAndShowsThePointerAgain)
 {
+    QS_REQUIRE_DISPLAY();
+
     auto& editor = openEditor();
     MouseDriver mouse (editor);
     auto* knob = findNamed<zt::ProSlider> (editor.getWhitePanel_(), "compression");

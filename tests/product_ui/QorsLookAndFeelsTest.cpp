@@ -8,6 +8,7 @@
 #include "product_ui/QorsLookAndFeelPalette.h"
 #include "product_ui/QorsPopupMenuLookAndFeel.h"
 #include "tests/product_ui/LookTestSupport.h"
+#include "tests/support/Display.h"
 
 using Palette = QorsLookAndFeelPalette;
 using qs::test::countNear;
@@ -344,6 +345,8 @@ TEST_F (QorsLooks, TitleBarLeavesTheCloseButtonsSpace)
 // drawing still runs.
 TEST (QorsLooksWithoutFaces, PaintWithoutCrashing)
 {
+    QS_REQUIRE_DISPLAY();
+
     ASSERT_EQ (zt::PluginResources::getInstance(), nullptr);
 
     QorsButtonLookAndFeel button;

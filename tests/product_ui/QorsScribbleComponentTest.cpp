@@ -1,5 +1,6 @@
 #include "tests/product_ui/QorsEditorTestSupport.h"
 #include "tests/support/ClipboardTurn.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,8 @@ TEST_F (QorsScribbleComponentTest, AMenuWhoseNoteGoesDuringItsLoopDoesNothingAft
 
 TEST_F (QorsScribbleComponentTest, TextDialogTrimsCutsAndKeepsEmptyTextsAsBareTape)
 {
+    QS_REQUIRE_DISPLAY();
+
     loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
     note (1)->mouseDoubleClick (mouseEvent (*note (1)->getResizer(), {}, {}, leftButton, 2));
     auto* dialog = note (1)->getTextDialog();
@@ -282,6 +285,8 @@ TEST_F (QorsScribbleComponentTest, TextDialogTrimsCutsAndKeepsEmptyTextsAsBareTa
 
 TEST_F (QorsScribbleComponentTest, TheTextDialogTakesTheKeyboardAtOnceAndTypingReplacesTheText)
 {
+    QS_REQUIRE_DISPLAY();
+
     const FocusTurn turn;
     loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
     note (1)->showTextDialog();
@@ -297,6 +302,8 @@ TEST_F (QorsScribbleComponentTest, TheTextDialogTakesTheKeyboardAtOnceAndTypingR
 
 TEST_F (QorsScribbleComponentTest, LateDialogAnswersDoNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     loadNotes ({ { 1, "hello", 400, 300, 20.0f } });
 
     // A replaced dialog's answer arrives after its successor opened.

@@ -4,6 +4,7 @@
 #include "engine/product/QorsResources.h"
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
 #include "tests/support/ClipboardTurn.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,8 @@ TEST_F (QorsToolbarBurgerMenuTest, AddScribbleCentresANoteInTheContentArea)
 
 TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     chooseBurgerItem ("Ver. " + core->getVersionDescription (false));
@@ -160,6 +163,8 @@ TEST_F (QorsToolbarBurgerMenuTest, TheVersionGoesToTheClipboard)
 
 TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
@@ -192,6 +197,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ACopiedStatePastesBackAsAHostState)
 // merely has the id now.
 TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheStatesId)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
 
@@ -260,6 +267,8 @@ TEST_F (QorsToolbarBurgerMenuTest, SaveNeverWritesOverAPresetThatOnlySharesTheSt
 
 TEST_F (QorsToolbarBurgerMenuTest, PasteIsOfferedOnlyForThisProductsStates)
 {
+    QS_REQUIRE_DISPLAY();
+
     const ClipboardTurn turn;
     makeToolbar();
     const auto ownState = core->createStateXml (zt::PluginCore::hostStateMode)->toString();
@@ -353,6 +362,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportProposesTheStatesNameInTheRememberedFol
 
 TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
     load (0);
@@ -386,6 +397,8 @@ TEST_F (QorsToolbarBurgerMenuTest, AnExportedStateImportsBack)
 
 TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" }, { 2, "Lead" } });
     ASSERT_TRUE (presets->insertBank (1, "Second/Bank", {}, true));
@@ -417,6 +430,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportAllKeepsSameNamedPresetsOfEveryBank)
 
 TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFailedWrites)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Bass" } });
     load (0);
@@ -442,6 +457,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ExportAllAsksToSavePendingChangesAndReportsFa
 
 TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFiles)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     const auto drumsWet = wetOfSlot (0);
@@ -486,6 +503,8 @@ TEST_F (QorsToolbarBurgerMenuTest, ImportAsksBeforeReplacingAndRefusesForeignFil
 
 TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
 

@@ -1,5 +1,6 @@
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
 #include "tests/support/ClipboardTurn.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ protected:
 
 TEST_F (QorsToolbarPresetMenuTest, UnsavedChangesAskBeforeAPresetLoads)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" }, { 1, "two" } });
 
@@ -154,6 +157,8 @@ TEST_F (QorsToolbarPresetMenuTest, TheInitialPresetItemsFollowTheFilesAndTheModi
 
 TEST_F (QorsToolbarPresetMenuTest, SavesRestoresAndLoadsTheInitialPreset)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" } });
     load (0);
@@ -192,6 +197,8 @@ TEST_F (QorsToolbarPresetMenuTest, SavesRestoresAndLoadsTheInitialPreset)
 
 TEST_F (QorsToolbarPresetMenuTest, AnInitialPresetOverAFolderIsReportedAndChangesNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" } });
     load (0);
@@ -220,6 +227,8 @@ TEST_F (QorsToolbarPresetMenuTest, AnInitialPresetOverAFolderIsReportedAndChange
 
 TEST_F (QorsToolbarPresetMenuTest, SaveAsOverwritesTheSlotOfANameInAnotherCase)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" }, { 1, "Keys" } });
 
@@ -254,6 +263,8 @@ TEST_F (QorsToolbarPresetMenuTest, SaveAsOverwritesTheSlotOfANameInAnotherCase)
 
 TEST_F (QorsToolbarPresetMenuTest, TheNameDialogRefusesReservedAndBlankNames)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     load (0);
@@ -280,6 +291,8 @@ TEST_F (QorsToolbarPresetMenuTest, TheNameDialogRefusesReservedAndBlankNames)
 
 TEST_F (QorsToolbarPresetMenuTest, SaveWithoutAPresetAsksForANameWithTheDate)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     ASSERT_EQ (core->loadStateFromFile (core->getInitialFile(), QorsCore::initialPresetName, {}), juce::String());
@@ -295,6 +308,8 @@ TEST_F (QorsToolbarPresetMenuTest, SaveWithoutAPresetAsksForANameWithTheDate)
 
 TEST_F (QorsToolbarPresetMenuTest, SaveStoresIntoTheLoadedPresetAndReportsAFailure)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" }, { 1, "drums" } });
     load (1);
@@ -318,6 +333,8 @@ TEST_F (QorsToolbarPresetMenuTest, SaveStoresIntoTheLoadedPresetAndReportsAFailu
 
 TEST_F (QorsToolbarPresetMenuTest, RenameAndDeleteActOnTheLoadedPreset)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" }, { 1, "drums" } });
     load (1);
@@ -346,6 +363,8 @@ TEST_F (QorsToolbarPresetMenuTest, RenameAndDeleteActOnTheLoadedPreset)
 
 TEST_F (QorsToolbarPresetMenuTest, AFailedDeletionKeepsTheIdAndTheDirtyFlag)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
     load (0);
@@ -362,6 +381,8 @@ TEST_F (QorsToolbarPresetMenuTest, AFailedDeletionKeepsTheIdAndTheDirtyFlag)
 
 TEST_F (QorsToolbarPresetMenuTest, AToolbarClosedDuringAFlowIsNotTouchedAgain)
 {
+    QS_REQUIRE_DISPLAY();
+
     struct Case { const char* flow; std::function<void (QorsToolbar&)> run; };
     const Case cases[] = {
         { "menu",       [] (QorsToolbar& t) { t.popupPresetMenu_(); } },
@@ -431,6 +452,8 @@ public:
 
 TEST_F (QorsToolbarPresetMenuTest, NameDialogsTakeTheKeyboardAtOnceAndTypingReplacesTheProposal)
 {
+    QS_REQUIRE_DISPLAY();
+
     const FocusTurn turn;
     makeToolbar();
     fillBankZero ({ { 0, "Drums" } });
@@ -462,6 +485,8 @@ TEST_F (QorsToolbarPresetMenuTest, NameDialogsTakeTheKeyboardAtOnceAndTypingRepl
 
 TEST_F (QorsToolbarPresetMenuTest, AReservedNameMessageShowsWithoutTheNameDialogAroundIt)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
 
     // The name dialog shows as the real loop shows it; the message records whether it is still on screen.

@@ -1,7 +1,9 @@
 #include "product_ui/QorsToolbar.h"
 #include "tests/product_ui/QorsEditorTestSupport.h"
+#include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace
 {
@@ -154,6 +156,98 @@ TEST_F (QorsToolbarTest, MakesTheBankPresetsInADatabaseWithoutBanks)
     EXPECT_EQ (presets->getNumBanks(), 1) << "a database with a bank gets none";
 }
 
+// Another program holds the user database while the program starts: the
+// toolbar and its preset menu come up without presets, and show the
+// database's own once the lock is gone and the retry has opened it.
+TEST_F (QorsToolbarTest, ADatabaseLockedAtTheStartShowsItsPresetsOnceFree)
+{
+    QS_REQUIRE_DISPLAY();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, juce::String>> presetsHeld;
+        const char* menuPresets;
+    };
+
+    const Case cases[] = {
+        { "a database with presets", { { 0, "Lead" }, { 1, "Bass" } }, "Bass|Lead" },
+        { "a database without banks", {}, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        toolbar.reset();
+        editor.reset();
+        core.reset();
+        folders.userFolder().getChildFile ("presets.db").deleteFile();
+
+        // What the last session left in the database.
+        core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        presets = zt::PluginResources::getInstance()->getUserPresetManager();
+
+        if (! c.presetsHeld.empty())
+        {
+            ASSERT_TRUE (presets->insertBank (0, "Mine", {}, false));
+
+            for (const auto& [slot, name] : c.presetsHeld)
+            {
+                ASSERT_TRUE (presets->insertEmptyPreset (0, slot, false));
+                ASSERT_EQ (core->storePreset (*presets, 0, slot, name), juce::String());
+            }
+        }
+
+        core.reset();
+
+        sqlite3* holder = nullptr;
+        ASSERT_EQ (sqlite3_open (folders.userFolder().getChildFile ("presets.db").getFullPathName().toRawUTF8(), &holder), SQLITE_OK);
+        ASSERT_EQ (sqlite3_exec (holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        core = createStandaloneCore();
+        ASSERT_NE (core, nullptr);
+        presets = zt::PluginResources::getInstance()->getUserPresetManager();
+        ASSERT_FALSE (presets->isOpen());
+        makeToolbar();
+        EXPECT_TRUE (toolbar->getPresetIndexMap().isEmpty());
+
+        // The start-up message says the database is in use; it is read and closed.
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        runMessageLoopFor (20);
+
+        sqlite3_exec (holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close (holder);
+
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return presets->isOpen(); },
+                                          3 * zt::PluginResources::userDatabaseRetryMilliseconds));
+
+        // The presets follow the menu's second separator.
+        juce::StringArray listed;
+        int separators = 0;
+        toolbar->popupPresetMenu_();
+
+        for (juce::PopupMenu::MenuItemIterator it (responder.shownMenu); it.next();)
+        {
+            if (it.getItem().isSeparator)
+                ++separators;
+            else if (separators == 2)
+                listed.add (it.getItem().text);
+        }
+
+        EXPECT_EQ (listed.joinIntoString ("|"), c.menuPresets);
+        EXPECT_EQ (presets->getNumBanks(), 1) << "the toolbar's bank, and no other";
+        EXPECT_EQ (presets->getBankName (0), c.presetsHeld.empty() ? "Presets" : "Mine");
+
+        if (! c.presetsHeld.empty())
+        {
+            load (0, 0);
+            click ("loadNextPresetButton");
+            EXPECT_EQ (currentName(), "Bass") << "the arrows step through the database's presets";
+        }
+    }
+}
+
 TEST_F (QorsToolbarTest, StepsThroughFilledSlotsInNameOrder)
 {
     makeToolbar();
@@ -209,6 +303,8 @@ TEST_F (QorsToolbarTest, TheMapFollowsTheDatabase)
 
 TEST_F (QorsToolbarTest, AsksBeforeLosingUnsavedChanges)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" }, { 1, "two" } });
     load (0, 0);
@@ -234,6 +330,8 @@ TEST_F (QorsToolbarTest, AsksBeforeLosingUnsavedChanges)
 
 TEST_F (QorsToolbarTest, AToolbarDeletedDuringTheQuestionLoadsNothing)
 {
+    QS_REQUIRE_DISPLAY();
+
     makeToolbar();
     fillBankZero ({ { 0, "one" }, { 1, "two" } });
     load (0, 0);

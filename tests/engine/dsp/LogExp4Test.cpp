@@ -84,8 +84,10 @@ TEST (LogExp4Test, BothSetsStayWithinTheirBoundsOverTheSideChainRange)
 
     for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
     {
-        if (supportedInstructionSet (set) != set)
-            continue;
+        if (set == InstructionSet::avx2)
+        {
+            QS_REQUIRE_AVX2();
+        }
 
         Worst log, exp;
         if (set == InstructionSet::avx2)
@@ -104,8 +106,6 @@ TEST (LogExp4Test, RestEnvelopeGivesTheQuietSignalGain)
 {
     const Float4 u = broadcast4 (-5.0f * -0.7213475108f);
     EXPECT_TRUE (qs::test::withinUlps (exp2<Sse2Ops> (u)[0], 12.182494f, 1));
-    if (supportedInstructionSet (InstructionSet::avx2) == InstructionSet::avx2)
-    {
-        EXPECT_TRUE (qs::test::withinUlps (exp2<Avx2Ops> (u)[0], 12.182494f, 1));
-    }
+    QS_REQUIRE_AVX2();
+    EXPECT_TRUE (qs::test::withinUlps (exp2<Avx2Ops> (u)[0], 12.182494f, 1));
 }

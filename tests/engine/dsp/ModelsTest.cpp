@@ -48,8 +48,10 @@ TEST (Dolby361Test, LaneKernelsEqualTheWrittenAlgorithm)
 
     for (const auto& [set, channels] : cases)
     {
-        if (supportedInstructionSet (set) != set)
-            continue;
+        if (set == InstructionSet::avx2)
+        {
+            QS_REQUIRE_AVX2();
+        }
 
         Dolby361 model, reference;
         model.setInstructionSet (set);
@@ -233,8 +235,10 @@ TEST (DBX180ATest, LaneKernelsFollowTheWrittenAlgorithm)
     for (InstructionSet set : { InstructionSet::sse2, InstructionSet::avx2 })
         for (int channels : { 1, 2 })
         {
-            if (supportedInstructionSet (set) != set)
-                continue;
+            if (set == InstructionSet::avx2)
+            {
+                QS_REQUIRE_AVX2();
+            }
 
             DBX180A model, reference;
             model.setInstructionSet (set);

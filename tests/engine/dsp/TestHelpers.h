@@ -1,10 +1,19 @@
 #pragma once
 
+#include "engine/dsp/InstructionSet.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+/** Ends the test as skipped, and says why, on a processor without AVX2:
+    what the test checked before it stands, the AVX2 kernels go unchecked.
+    Tables put their SSE2 cases first. */
+#define QS_REQUIRE_AVX2() \
+    if (supportedInstructionSet (InstructionSet::avx2) == InstructionSet::avx2) {} \
+    else GTEST_SKIP() << "this processor has no AVX2 and FMA: their kernels are not checked here"
 
 namespace qs::test
 {

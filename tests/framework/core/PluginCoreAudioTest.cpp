@@ -1,11 +1,14 @@
 // The core's audio side: latency, tempo and position from the play head,
 // layout and rate synchronisation, MIDI hand-over, the bypassed block, and
-// a block path that never allocates.
+// a block path that never allocates, and state loads while the audio
+// thread takes the host's tempo.
 #include "tests/framework/core/PluginCoreTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RunningTransport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -326,4 +329,81 @@ TEST (PluginCoreAudio, ProcessBlockNeverAllocates)
     // The MIDI of the blocks with events arrives on the message thread.
     EXPECT_TRUE (runMessageLoopUntil ([&] { return core->midiReceived.size() == 48; }));
     core->setPlayHead (nullptr);
+}
+
+// The product loads states on the message thread without the callback lock,
+// while the audio thread takes the host's tempo and position in every block:
+// what the two share must be handed over safely (the thread sanitizer sees it).
+TEST (PluginCoreAudio, StateLoadsWhileAudioRunsWithATempo)
+{
+    struct Case
+    {
+        const char* what;
+        bool intoCurrentSetup;
+    };
+
+    const Case cases[] = { { "into the current setup", true }, { "into a new setup", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto core = makePreparedCore(); // follows the host position
+        core->setLoadStateIntoCurrentSetup (c.intoCurrentSetup);
+        core->setLockCallbackWhileLoading (false);
+        RunningTransport transport;
+        core->setPlayHead (&transport);
+
+        // The test setup's gain is a plain value the engine reads: the
+        // documents leave it alone, so only the core's own fields are shared.
+        auto state = core->createStateXml (zt::PluginCore::hostStateMode);
+        state->removeAttribute ("gain");
+
+        std::atomic<bool> stop { false };
+        std::atomic<int> blocks { 0 };
+
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+
+            while (! stop.load() || blocks.load() < 50)
+            {
+                // As the processor player runs it.
+                const juce::ScopedLock sl (core->getCallbackLock());
+                core->processBlock (buffer, midi);
+                ++blocks;
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+        });
+
+        const std::pair<int, double> tempoSettings[] = { { 0, 120.0 }, { 1, 90.0 }, { 2, 140.0 }, { 1, 75.5 }, { 0, 60.0 } };
+
+        for (int round = 0; round < 40; ++round)
+        {
+            const auto [source, coreBpm] = tempoSettings[(size_t) round % std::size (tempoSettings)];
+            state->setAttribute ("bpm_source", source);
+            state->setAttribute ("core_bpm", coreBpm);
+            const auto mode = round % 3 == 2 ? zt::PluginCore::undoStateMode : zt::PluginCore::hostStateMode;
+
+            ASSERT_EQ (core->loadStateXml (*state, mode), juce::String()) << "round " << round;
+            EXPECT_EQ (core->getBpmSource(), source);
+            EXPECT_FLOAT_EQ (core->getCoreBpm(), (float) coreBpm);
+
+            // What an editor reads back while the audio goes on.
+            const auto saved = core->createStateXml (zt::PluginCore::hostStateMode);
+            EXPECT_EQ (saved->getIntAttribute ("bpm_source"), source);
+            EXPECT_GE (core->getHostPosition(), 0.0);
+            EXPECT_GT (core->getHostBpm(), 0.0f);
+
+            runMessageLoopFor (2);
+        }
+
+        stop.store (true);
+        audio.join();
+        runMessageLoopFor (20);
+
+        EXPECT_GE (blocks.load(), 50);
+        EXPECT_TRUE (RunningTransport::isOneOfTheTempos (core->getHostBpm())) << core->getHostBpm();
+        EXPECT_DOUBLE_EQ (core->getHostPosition(), 0.125 * (double) transport.calls.load());
+        core->setPlayHead (nullptr);
+    }
 }

@@ -144,6 +144,20 @@ TEST_F (UserDatabaseRepair, ADamagedFileOrAFolderInItsPlaceIsKeptAsideAndTheFact
               ASSERT_TRUE (userFile.replaceWithData (broken.getData(), broken.getSize()));
           }, true },
         { "another program's database", [&] { execute (userFile, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)"); }, true },
+        { "the tables without the columns of the schema", [&]
+          {
+              execute (userFile, "CREATE TABLE banks(bankid INTEGER PRIMARY KEY, name TEXT);"
+                                 "CREATE TABLE presetcontents(contentid INTEGER PRIMARY KEY, content BLOB);"
+                                 "CREATE TABLE presets(presetid INTEGER PRIMARY KEY, bankid INTEGER, name TEXT);"
+                                 "INSERT INTO banks (name) VALUES ('Mine');");
+          }, true },
+        { "the banks as a view the migration cannot alter", [&]
+          {
+              writeDatabase (userFile, { "Mine" });
+              execute (userFile, "CREATE TABLE stored(bankid INTEGER PRIMARY KEY, bankindex INTEGER, name TEXT);"
+                                 "DROP TABLE banks;"
+                                 "CREATE VIEW banks AS SELECT bankid, bankindex, name FROM stored;");
+          }, true },
         { "an empty folder", [&] { ASSERT_TRUE (userFile.createDirectory().wasOk()); }, true },
         { "a folder with files", [&]
           {
@@ -383,12 +397,13 @@ TEST_F (UserDatabaseRepair, AFullDiskNeverLeavesAMalformedDatabase)
             PluginResources resources { productSettings() };
             resources.initialise();
 
-            if (userFile.exists())
-            {
-                EXPECT_EQ (PresetManager::examineFile (userFile), Condition::sound) << "start " << start;
-            }
-
             const auto& report = resources.getUserDatabaseReport();
+
+            if (userFile.exists())
+                EXPECT_EQ (PresetManager::examineFile (userFile), Condition::sound) << "start " << start;
+            else
+                EXPECT_EQ (report.condition, Condition::full) << "the disk is full, not the folder closed; start " << start;
+
             auto* user = resources.getUserPresetManager();
 
             if (user != nullptr && user->isOpen())

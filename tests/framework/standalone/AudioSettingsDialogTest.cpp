@@ -7,6 +7,7 @@
 #include "tests/e2e/ScopedProcess.h"
 #include "tests/framework/core/SetupTestSupport.h"
 #include "tests/framework/standalone/StandaloneSettingsFile.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -71,8 +72,7 @@ class AudioSettingsDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
 
         folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
 

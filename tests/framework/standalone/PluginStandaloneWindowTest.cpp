@@ -3,6 +3,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/StartupNotices.h"
 #include "tests/framework/standalone/StandaloneSettingsFile.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
@@ -90,8 +91,7 @@ class PluginStandaloneWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        QS_REQUIRE_DISPLAY();
 
         folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), scratch.getFolder());
     }
@@ -240,14 +240,17 @@ TEST_F (PluginStandaloneWindowTest, AnEmptyStateIsIgnoredAndOneThatDoesNotDecode
 {
     struct Case
     {
-        const char* stored;
+        juce::String stored;
         bool rejected;
     };
 
-    // A byte count beyond what the text holds would size the block to anything.
+    // A byte count beyond what the text holds would size the block to
+    // anything; one short of it would drop the state without a word.
+    const auto data = juce::MemoryBlock ("a saved state", 13).toBase64Encoding().fromFirstOccurrenceOf (".", true, false);
     const Case cases[] = {
         { "", false }, { "0.", false },
         { "not base 64 at all", true }, { "99999999999999.AAAA", true }, { "-1.AAAA", true }, { "12.", true },
+        { "2147483648" + data, true }, { "0" + data, true }, { "12" + data, true },
     };
 
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/util/StartupNotices.h"
 #include "tests/engine/product/CoreTestSupport.h"
+#include "tests/support/Display.h"
 #include "tests/support/StateDocuments.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,7 @@ juce::PropertiesFile::Options settingsOptions()
 
 TEST (StandaloneSession, ASessionThisBuildCannotLoadIsKeptAsideAndToldOnce)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    QS_REQUIRE_DISPLAY();
 
     ProductFolders folders;
     const auto settingsFile = folders.userFolder().getChildFile ("standalone.xml");
@@ -87,8 +87,7 @@ TEST (StandaloneSession, ASessionThisBuildCannotLoadIsKeptAsideAndToldOnce)
 
 TEST (StandaloneSession, ASessionSavedAtExitComesBackWhole)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    QS_REQUIRE_DISPLAY();
 
     ProductFolders folders;
 
