@@ -1,5 +1,6 @@
 #include "framework_ui/ScreenFittingAlertWindow.h"
 #include "framework_ui/SnowWhiteTheme.h"
+#include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,9 @@ TEST (ScreenFittingAlertWindow, TakesTheLargestScaleUpToTheWantedOneThatFits)
 // left edge; this one stays whole on the screen.
 TEST (ScreenFittingAlertWindow, AnAlertOfAZoomedEditorStaysOnTheScreen)
 {
+    QS_REQUIRE_DISPLAY();
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-
-    if (display == nullptr)
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    ASSERT_NE (display, nullptr);
 
     juce::Component window, editor;
     window.setBounds (display->userArea.getX() + 10, display->userArea.getY() + 10, 600, 400);
