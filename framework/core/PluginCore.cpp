@@ -2,12 +2,12 @@
 
 #include "framework/core/FailedAudioProcessor.h"
 #include "framework/core/PluginAutomation.h"
+#include "framework/core/PluginCoreNotifiers.h"
 #include "framework/core/PluginFactories.h"
 #include "framework/params/Parameter.h"
 #include "framework/presets/PresetManager.h"
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
-#include "framework/util/RealtimeSafeNotifier.h"
 #include "framework/util/SafeXml.h"
 
 #include <cstring>
@@ -30,36 +30,6 @@ LiveCoreRegistry& getRegistry()
     return registry;
 }
 
-std::atomic<PluginCore::EditorShellFactory> editorShellFactory { nullptr };
-
-/** Stands in for the editor shell where the editor framework is not linked:
-    hosts the core's content at the content's size. */
-class PlaceholderEditor : public juce::AudioProcessorEditor
-{
-public:
-    PlaceholderEditor (juce::AudioProcessor& editedProcessor, std::unique_ptr<juce::Component> editorContent)
-        : juce::AudioProcessorEditor (editedProcessor), content (std::move (editorContent))
-    {
-        if (content != nullptr)
-        {
-            addAndMakeVisible (*content);
-            setSize (juce::jmax (1, content->getRight()), juce::jmax (1, content->getBottom()));
-        }
-        else
-        {
-            setSize (300, 150);
-        }
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colours::black);
-    }
-
-private:
-    std::unique_ptr<juce::Component> content;
-};
-
 juce::String quoted (const juce::File& file)
 {
     return "\"" + file.getFullPathName() + "\"";
@@ -67,49 +37,6 @@ juce::String quoted (const juce::File& file)
 } // namespace
 
 const char* const PluginCore::noDataMarker = "ZT_NODATA";
-
-//==============================================================================
-class PluginCore::BpmNotifierToPluginCoreListeners : public RealtimeSafeNotifier
-{
-public:
-    explicit BpmNotifierToPluginCoreListeners (PluginCore& c) : core (c) {}
-
-    void handleNotification() override
-    {
-        core.callListeners ([this] (Listener& l) { l.bpmChanged (&core); });
-    }
-
-private:
-    PluginCore& core;
-};
-
-class PluginCore::BusesLayoutChangeNotifier : public AsapUpdater
-{
-public:
-    explicit BusesLayoutChangeNotifier (PluginCore& c) : core (c) {}
-
-    void handleAsapUpdate() override
-    {
-        core.callListeners ([this] (Listener& l) { l.busesLayoutChanged (&core); });
-    }
-
-private:
-    PluginCore& core;
-};
-
-class PluginCore::SampleRateChangeNotifier : public AsapUpdater
-{
-public:
-    explicit SampleRateChangeNotifier (PluginCore& c) : core (c) {}
-
-    void handleAsapUpdate() override
-    {
-        core.callListeners ([this] (Listener& l) { l.sampleRateChanged (&core); });
-    }
-
-private:
-    PluginCore& core;
-};
 
 //==============================================================================
 PluginCore::Settings::Settings()
@@ -233,17 +160,6 @@ juce::pointer_sized_int PluginCore::handleVstManufacturerSpecific (juce::int32, 
     return 0;
 }
 
-std::unique_ptr<juce::Component> PluginCore::createEditorContent()
-{
-    auto label = std::make_unique<juce::Label> ("editorContent", "Editor Content");
-    label->setColour (juce::Label::outlineColourId, juce::Colour (0xffff0000));
-    label->setColour (juce::Label::textColourId, juce::Colour (0xffff0000));
-    label->setColour (juce::Label::backgroundColourId, juce::Colour (0xff8b0000));
-    label->setJustificationType (juce::Justification::centred);
-    label->setSize (300, 150);
-    return label;
-}
-
 bool PluginCore::shouldConfirmLosingChanges()
 {
     auto* resources = PluginResources::getInstance();
@@ -323,24 +239,6 @@ void PluginCore::changeProgramName (int, const juce::String&)
 const juce::String PluginCore::getProgramName (int)
 {
     return {};
-}
-
-void PluginCore::setEditorShellFactory (EditorShellFactory factory) noexcept
-{
-    editorShellFactory.store (factory);
-}
-
-juce::AudioProcessorEditor* PluginCore::createEditor()
-{
-    if (auto* factory = editorShellFactory.load())
-        return factory (*this);
-
-    return new PlaceholderEditor (*this, createEditorContent());
-}
-
-bool PluginCore::hasEditor() const
-{
-    return true;
 }
 
 double PluginCore::getTailLengthSeconds() const
