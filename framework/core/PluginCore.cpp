@@ -155,11 +155,6 @@ PluginCore::~PluginCore()
 }
 
 //==============================================================================
-juce::pointer_sized_int PluginCore::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int, void*, float)
-{
-    return 0;
-}
-
 bool PluginCore::shouldConfirmLosingChanges()
 {
     auto* resources = PluginResources::getInstance();
@@ -182,21 +177,6 @@ bool PluginCore::excludedParameterChangesMarkDirty()
     return ! ignoresExcludedParameterChanges();
 }
 
-bool PluginCore::acceptsMidi() const
-{
-    return true;
-}
-
-bool PluginCore::producesMidi() const
-{
-    return false;
-}
-
-bool PluginCore::handleMidiMessage (const juce::MidiMessage&)
-{
-    return false;
-}
-
 void PluginCore::stateLoaded (int)
 {
 }
@@ -209,36 +189,8 @@ void PluginCore::setupChanged (int, PluginSetup*)
 {
 }
 
-const juce::String PluginCore::getName() const
-{
-    return "Qor Sorvalen";
-}
-
 void PluginCore::releaseResources()
 {
-}
-
-int PluginCore::getNumPrograms()
-{
-    return 1;
-}
-
-void PluginCore::setCurrentProgram (int)
-{
-}
-
-int PluginCore::getCurrentProgram()
-{
-    return 0;
-}
-
-void PluginCore::changeProgramName (int, const juce::String&)
-{
-}
-
-const juce::String PluginCore::getProgramName (int)
-{
-    return {};
 }
 
 double PluginCore::getTailLengthSeconds() const
@@ -485,33 +437,6 @@ void PluginCore::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
 
     for (int channel = juce::jmax (1, getTotalNumInputChannels()); channel < numOutputs; ++channel)
         buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
-}
-
-//==============================================================================
-// Host events
-
-void PluginCore::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes < 1)
-        return;
-
-    hostEvents.postStateInformation (data, sizeInBytes);
-}
-
-void PluginCore::getStateInformation (juce::MemoryBlock& destData)
-{
-    saveStateToBinary (hostStateMode, destData);
-}
-
-void PluginCore::handleHostMidiMessage (const juce::MidiMessage& message)
-{
-    handleMidiMessage (message);
-}
-
-void PluginCore::handleHostSetStateInformation (const juce::MemoryBlock& state)
-{
-    // The host has no channel for an error.
-    loadStateFromBinary (state.getData(), state.getSize(), hostStateMode);
 }
 
 //==============================================================================
