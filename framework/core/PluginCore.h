@@ -168,9 +168,9 @@ public:
     void setLoadStateIntoCurrentSetup (bool shouldLoadIntoCurrent) noexcept { loadStateIntoCurrentSetup = shouldLoadIntoCurrent; }
     void setLockCallbackWhileLoading (bool shouldLock) noexcept { lockCallbackWhileLoading = shouldLock; }
 
-    /** Makes the editor shell that hosts a core's content. The editor
-        framework, which builds on this one, installs its shell when it is
-        linked; without it a core shows its content in a bare editor. */
+    /** Makes the editor shell that hosts a core's content. A program
+        installs the editor framework's shell at its top level; without it a
+        core shows its content in a bare editor. */
     using EditorShellFactory = juce::AudioProcessorEditor* (*) (PluginCore& core);
     static void setEditorShellFactory (EditorShellFactory factory) noexcept;
 
