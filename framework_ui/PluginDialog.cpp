@@ -117,10 +117,11 @@ PluginDialog* PluginDialog::showWaitingMessage (const juce::String& title, const
     wheel->setTopLeftPosition (10, (panel->getHeight() - wheel->getHeight()) / 2);
     label->setTopLeftPosition (wheel->getRight() + 10, 10);
 
-    auto* startedWheel = wheel.get();
-    panel->addComponent (wheel.release(), true);
-    panel->addComponent (label.release(), true);
-    startedWheel->start();
+    auto* startedWheel = panel->addComponent (std::move (wheel), true);
+    panel->addComponent (std::move (label), true);
+
+    if (startedWheel != nullptr)
+        startedWheel->start();
 
     return show (title, 0, panel.release(), modalId, parent, nullptr);
 }
@@ -138,8 +139,8 @@ PluginDialog* PluginDialog::showMessage (const juce::String& title, const juce::
     label->setTopLeftPosition (10, 10);
     button->setTopLeftPosition ((label->getWidth() - button->getWidth() + 20) / 2, label->getBottom() + 10);
 
-    panel->addComponent (label.release(), true);
-    panel->addComponent (button.release(), true);
+    panel->addComponent (std::move (label), true);
+    panel->addComponent (std::move (button), true);
 
     return show (title, 0, panel.release(), modalId, parent, nullptr);
 }

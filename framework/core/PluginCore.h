@@ -175,7 +175,7 @@ public:
     static void setEditorShellFactory (EditorShellFactory factory) noexcept;
 
     /** The processor takes ownership. */
-    void registerAutomation (PluginAutomation* automation);
+    void registerAutomation (std::unique_ptr<PluginAutomation> automation);
     const std::vector<PluginAutomation*>& getAutomations() const noexcept { return automations; }
 
     /** A listener already on the list is not added again. Notifications run
