@@ -122,8 +122,9 @@ void NewVersionAvailableComponent::runCheck (const EnterModalArgs& args,
         if (hadParent && parent == nullptr)
             return;
 
-        auto* panel = new NewVersionAvailableComponent ("newVersionAvailableComponent", reply, checkFile);
-        PluginDialog::show (dialogTitle, juce::DocumentWindow::closeButton, panel, modalId, parent.getComponent(), nullptr);
+        auto panel = std::make_unique<NewVersionAvailableComponent> ("newVersionAvailableComponent", reply, checkFile);
+        PluginDialog::show (dialogTitle, juce::DocumentWindow::closeButton, std::move (panel), modalId, parent.getComponent(),
+                            nullptr);
     });
 }
 

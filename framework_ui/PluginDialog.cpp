@@ -43,12 +43,12 @@ PluginDialog::~PluginDialog()
     setLookAndFeel (nullptr);
 }
 
-PluginDialog* PluginDialog::show (const juce::String& title, int requiredButtons, juce::Component* content,
+PluginDialog* PluginDialog::show (const juce::String& title, int requiredButtons, std::unique_ptr<juce::Component> content,
                                   int modalId, juce::Component* parent,
                                   juce::ModalComponentManager::Callback* callback)
 {
     auto* dialog = new PluginDialog (title, requiredButtons);
-    dialog->setContentOwned (content, true);
+    dialog->setContentOwned (content.release(), true);
     dialog->setResizable (false, false);
     dialog->setAccessible (false);
 
@@ -123,7 +123,7 @@ PluginDialog* PluginDialog::showWaitingMessage (const juce::String& title, const
     if (startedWheel != nullptr)
         startedWheel->start();
 
-    return show (title, 0, panel.release(), modalId, parent, nullptr);
+    return show (title, 0, std::move (panel), modalId, parent, nullptr);
 }
 
 PluginDialog* PluginDialog::showMessage (const juce::String& title, const juce::String& text, int justificationFlags,
@@ -142,7 +142,7 @@ PluginDialog* PluginDialog::showMessage (const juce::String& title, const juce::
     panel->addComponent (std::move (label), true);
     panel->addComponent (std::move (button), true);
 
-    return show (title, 0, panel.release(), modalId, parent, nullptr);
+    return show (title, 0, std::move (panel), modalId, parent, nullptr);
 }
 
 std::optional<juce::Point<int>> PluginDialog::placeAfterClickElsewhere (juce::Rectangle<int> dialogBounds,
