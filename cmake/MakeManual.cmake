@@ -3,9 +3,11 @@
 # contents from those pages. The contents take one page in both runs, so the
 # pages do not move between them.
 #
-#   cmake -DGROFF=<groff> -DSOURCE_DIR=<docs/manual> -DWORK_DIR=<dir> -DOUTPUT=<pdf> -P MakeManual.cmake
+#   cmake -DGROFF=<groff> -DSOURCE_DIR=<docs/manual> -DWORK_DIR=<dir> -DPICTURES=<pictures.ms> -DOUTPUT=<pdf> -P MakeManual.cmake
+#
+# PICTURES names the pictures of the window that qs_make_manual_pictures drew.
 
-foreach(variable GROFF SOURCE_DIR WORK_DIR OUTPUT)
+foreach(variable GROFF SOURCE_DIR WORK_DIR PICTURES OUTPUT)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "MakeManual.cmake needs -D${variable}=...")
     endif()
@@ -21,7 +23,7 @@ set(groff_options -k -t -ms -Tpdf -ww)
 
 function(run_groff output_file log_file)
     execute_process(
-        COMMAND "${GROFF}" ${groff_options} "${front}" "${contents}" "${chapters}"
+        COMMAND "${GROFF}" ${groff_options} "${front}" "${PICTURES}" "${contents}" "${chapters}"
         OUTPUT_FILE "${output_file}"
         ERROR_FILE "${log_file}"
         RESULT_VARIABLE result)
@@ -55,4 +57,8 @@ endforeach()
 file(WRITE "${contents}" "${lines}")
 
 run_groff("${WORK_DIR}/manual.pdf" "${WORK_DIR}/second-run.log")
+# The staged data folder may not exist yet: generators other than Ninja make
+# no output folders of their own.
+get_filename_component(output_dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${output_dir}")
 file(COPY_FILE "${WORK_DIR}/manual.pdf" "${OUTPUT}" ONLY_IF_DIFFERENT)
