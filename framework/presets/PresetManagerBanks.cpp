@@ -1,0 +1,188 @@
+// The changes to banks: inserting, writing, importing, deleting, moving
+// and renaming them.
+
+#include "framework/presets/PresetManager.h"
+
+#include "framework/presets/PresetManagerScopes.h"
+
+namespace zt
+{
+
+bool PresetManager::insertBank (int index, const juce::String& name, const juce::String& allowCondition, bool notify)
+{
+    const ChangeScope scope (*this);
+
+    if (! isOpenAndWritable())
+        return false;
+
+    const auto numBanks = bankOrder.size();
+    const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
+
+    const bool done = performChange ([&]
+    {
+        if (! shiftBankIndices (true, at, true, -1, false))
+            return false;
+
+        const auto bankId = insertBankRow (at, name, currentVersionCode, allowCondition);
+
+        if (bankId <= 0)
+            return false;
+
+        for (int slot = 0; slot < slotsPerBank; ++slot)
+            if (insertPresetRow (bankId, slot, {}, 0, 0) <= 0)
+                return false;
+
+        return true;
+    });
+
+    if (done && notify)
+    {
+        announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); });
+    }
+
+    return done;
+}
+
+bool PresetManager::writeBank (int index, const BankDocument& document, bool notify)
+{
+    const ChangeScope scope (*this);
+
+    if (! isOpenAndWritable())
+        return false;
+
+    const auto numBanks = bankOrder.size();
+    const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
+
+    const bool done = performChange ([&]
+    {
+        if (! shiftBankIndices (true, at, true, -1, false))
+            return false;
+
+        const auto bankId = insertBankRow (at, document.name, document.createdWithVersionCode, document.allowCondition);
+
+        if (bankId <= 0)
+            return false;
+
+        int nextSlot = 0;
+
+        const auto fillEmptyUpTo = [&] (int end)
+        {
+            for (; nextSlot < end; ++nextSlot)
+                if (insertPresetRow (bankId, nextSlot, {}, 0, 0) <= 0)
+                    return false;
+
+            return true;
+        };
+
+        for (const auto& [slot, preset] : document.presets)
+        {
+            if (slot < nextSlot || (slotsPerBank > 0 && slot >= slotsPerBank) || ! fillEmptyUpTo (slot))
+                return false;
+
+            const auto contentId = insertContentRow (preset.content);
+
+            if (contentId <= 0 || insertPresetRow (bankId, slot, preset.name, preset.flag, contentId) <= 0)
+                return false;
+
+            nextSlot = slot + 1;
+        }
+
+        return fillEmptyUpTo (slotsPerBank);
+    });
+
+    if (done && notify)
+    {
+        announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); });
+    }
+
+    return done;
+}
+
+bool PresetManager::importBank (int index, std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto document = parseBankXml (std::move (bank), context, notify);
+    return document.valid && writeBank (index, document, notify);
+}
+
+bool PresetManager::deleteBank (int bank, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* record = bankAt (bank);
+
+    if (! isOpenAndWritable() || record == nullptr)
+        return false;
+
+    const auto bankId = bankOrder.getUnchecked (bank);
+
+    const bool done = performChange ([&]
+    {
+        for (auto presetId : record->presetIds)
+        {
+            const auto preset = presetsById.find (presetId);
+
+            if (preset != presetsById.end() && preset->second.contentId != 0
+                 && ! deleteContentRow (preset->second.contentId))
+                return false;
+        }
+
+        return deletePresetRowsOfBank (bankId)
+            && deleteBankRow (bankId)
+            && shiftBankIndices (false, bank, false, -1, false);
+    });
+
+    if (done && notify)
+    {
+        announce ("pm_bd", { bank }, [this, bank] (Listener& l) { l.bankDeleted (this, bank); });
+    }
+
+    return done;
+}
+
+bool PresetManager::moveBank (int fromBank, int toBank, bool notify)
+{
+    const ChangeScope scope (*this);
+
+    if (! isOpenAndWritable() || fromBank == toBank || bankAt (fromBank) == nullptr || bankAt (toBank) == nullptr)
+        return false;
+
+    const auto bankId = bankOrder.getUnchecked (fromBank);
+
+    const bool done = performChange ([&]
+    {
+        const bool shifted = fromBank < toBank ? shiftBankIndices (false, fromBank, false, toBank, true)
+                                               : shiftBankIndices (true, toBank, true, fromBank, false);
+        return shifted && updateBankIndexRow (bankId, toBank);
+    });
+
+    if (done && notify)
+    {
+        announce ("pm_bm", { fromBank, toBank }, [this, fromBank, toBank] (Listener& l) { l.bankMoved (this, fromBank, toBank); });
+    }
+
+    return done;
+}
+
+bool PresetManager::renameBank (int bank, const juce::String& name, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* record = bankAt (bank);
+
+    if (! isOpenAndWritable() || record == nullptr)
+        return false;
+
+    if (record->name == name)
+        return true;
+
+    const auto bankId = bankOrder.getUnchecked (bank);
+    const bool done = performChange ([&] { return updateBankNameRow (bankId, name); });
+
+    if (done && notify)
+    {
+        announce ("pm_bh", { bank }, [this, bank] (Listener& l) { l.bankChanged (this, bank); });
+    }
+
+    return done;
+}
+
+} // namespace zt

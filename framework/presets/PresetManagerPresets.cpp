@@ -1,0 +1,263 @@
+// The changes to presets: inserting, replacing, writing, importing,
+// deleting, clearing, moving, and setting a flag, content or name.
+
+#include "framework/presets/PresetManager.h"
+
+#include "framework/presets/PresetManagerScopes.h"
+
+namespace zt
+{
+
+bool PresetManager::insertPreset (int bank, int slot, const juce::String& name, int flag,
+                                  const juce::MemoryBlock* content, bool reloadAfter, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* record = bankAt (bank);
+
+    if (! isOpenAndWritable() || record == nullptr)
+        return false;
+
+    const auto bankId = bankOrder.getUnchecked (bank);
+    const auto numSlots = record->presetIds.size();
+    const auto at = slot < 0 ? numSlots : juce::jmin (slot, numSlots);
+
+    const bool done = performChange ([&]
+    {
+        if (! shiftPresetIndices (true, bankId, at, true, -1, false))
+            return false;
+
+        juce::int64 contentId = 0;
+
+        if (content != nullptr && (contentId = insertContentRow (*content)) <= 0)
+            return false;
+
+        return insertPresetRow (bankId, at, name, flag, contentId) > 0;
+    }, reloadAfter);
+
+    if (done && notify)
+    {
+        announce ("pm_pi", { bank, at }, [this, bank, at] (Listener& l) { l.presetInserted (this, bank, at); });
+    }
+
+    return done;
+}
+
+bool PresetManager::insertEmptyPreset (int bank, int slot, bool notify)
+{
+    if (slotsPerBank > 0)
+        return false;
+
+    return insertPreset (bank, slot, {}, 0, nullptr, true, notify);
+}
+
+bool PresetManager::replacePreset (int bank, int slot, const juce::String& name, int flag,
+                                   const juce::MemoryBlock* content, bool reloadAfter, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* preset = presetAt (bank, slot);
+
+    if (! isOpenAndWritable() || preset == nullptr)
+        return false;
+
+    const auto presetId = presetIdAt (bank, slot);
+    const auto oldContentId = preset->contentId;
+
+    const bool done = performChange ([&]
+    {
+        if (oldContentId != 0 && ! deleteContentRow (oldContentId))
+            return false;
+
+        if (content == nullptr)
+            return updatePresetNameRow (presetId, {})
+                && updatePresetFlagRow (presetId, 0)
+                && updatePresetContentRow (presetId, -1);
+
+        const auto contentId = insertContentRow (*content);
+
+        return contentId > 0
+            && updatePresetContentRow (presetId, contentId)
+            && updatePresetNameRow (presetId, name)
+            && updatePresetFlagRow (presetId, flag);
+    }, reloadAfter);
+
+    if (done && notify)
+        announcePresetChanged (bank, slot);
+
+    return done;
+}
+
+bool PresetManager::writePreset (bool insert, int bank, int slot, const PresetDocument& document, bool notify)
+{
+    if (! insert)
+        return replacePreset (bank, slot, document.name, document.flag, &document.content, true, notify);
+
+    if (slotsPerBank > 0)
+        return false;
+
+    return insertPreset (bank, slot, document.name, document.flag, &document.content, true, notify);
+}
+
+bool PresetManager::importPreset (bool insert, int bank, int slot, std::unique_ptr<juce::XmlElement> preset,
+                                  const juce::String& context, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto document = parsePresetXml (std::move (preset), context);
+    return document.valid && writePreset (insert, bank, slot, document, notify);
+}
+
+bool PresetManager::deletePreset (int bank, int slot, bool reloadAfter, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* preset = presetAt (bank, slot);
+
+    if (! isOpenAndWritable() || preset == nullptr)
+        return false;
+
+    const auto bankId = bankOrder.getUnchecked (bank);
+    const auto presetId = presetIdAt (bank, slot);
+    const auto contentId = preset->contentId;
+
+    const bool done = performChange ([&]
+    {
+        return (contentId == 0 || deleteContentRow (contentId))
+            && deletePresetRow (presetId)
+            && shiftPresetIndices (false, bankId, slot, false, -1, false);
+    }, reloadAfter);
+
+    if (done && notify)
+    {
+        announce ("pm_pd", { bank, slot }, [this, bank, slot] (Listener& l) { l.presetDeleted (this, bank, slot); });
+    }
+
+    return done;
+}
+
+bool PresetManager::removePreset (int bank, int slot, bool notify)
+{
+    if (slotsPerBank > 0)
+        return false;
+
+    return deletePreset (bank, slot, true, notify);
+}
+
+bool PresetManager::clearPreset (int bank, int slot, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* preset = presetAt (bank, slot);
+
+    if (! isOpenAndWritable() || preset == nullptr)
+        return false;
+
+    if (preset->contentId == 0)
+        return true;
+
+    const auto presetId = presetIdAt (bank, slot);
+    const auto oldContentId = preset->contentId;
+
+    const bool done = performChange ([&]
+    {
+        return updatePresetNameRow (presetId, {})
+            && updatePresetFlagRow (presetId, 0)
+            && updatePresetContentRow (presetId, -1)
+            && deleteContentRow (oldContentId);
+    });
+
+    if (done && notify)
+        announcePresetChanged (bank, slot);
+
+    return done;
+}
+
+bool PresetManager::movePreset (int bank, int fromSlot, int toSlot, bool notify)
+{
+    const ChangeScope scope (*this);
+
+    if (! isOpenAndWritable() || fromSlot == toSlot
+         || presetAt (bank, fromSlot) == nullptr || presetAt (bank, toSlot) == nullptr)
+        return false;
+
+    const auto bankId = bankOrder.getUnchecked (bank);
+    const auto presetId = presetIdAt (bank, fromSlot);
+
+    const bool done = performChange ([&]
+    {
+        const bool shifted = fromSlot < toSlot ? shiftPresetIndices (false, bankId, fromSlot, false, toSlot, true)
+                                               : shiftPresetIndices (true, bankId, toSlot, true, fromSlot, false);
+        return shifted && updatePresetIndexRow (presetId, toSlot);
+    });
+
+    if (done && notify)
+    {
+        announce ("pm_pm", { bank, fromSlot, toSlot }, [this, bank, fromSlot, toSlot] (Listener& l) { l.presetMoved (this, bank, fromSlot, toSlot); });
+    }
+
+    return done;
+}
+
+bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* preset = presetAt (bank, slot);
+
+    if (! isOpenAndWritable() || preset == nullptr || preset->contentId == 0)
+        return false;
+
+    if (preset->flag == flag)
+        return true;
+
+    const auto presetId = presetIdAt (bank, slot);
+    const bool done = performChange ([&] { return updatePresetFlagRow (presetId, flag); });
+
+    if (done && notify)
+        announcePresetChanged (bank, slot);
+
+    return done;
+}
+
+bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBlock& content, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* preset = presetAt (bank, slot);
+
+    if (! isOpenAndWritable() || preset == nullptr)
+        return false;
+
+    const auto presetId = presetIdAt (bank, slot);
+    const auto oldContentId = preset->contentId;
+
+    const bool done = performChange ([&]
+    {
+        const auto contentId = insertContentRow (content);
+
+        return contentId > 0
+            && updatePresetContentRow (presetId, contentId)
+            && (oldContentId == 0 || deleteContentRow (oldContentId));
+    });
+
+    if (done && notify)
+        announcePresetChanged (bank, slot);
+
+    return done;
+}
+
+bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, bool notify)
+{
+    const ChangeScope scope (*this);
+    const auto* preset = presetAt (bank, slot);
+
+    if (! isOpenAndWritable() || preset == nullptr || preset->contentId == 0)
+        return false;
+
+    if (preset->name == name)
+        return true;
+
+    const auto presetId = presetIdAt (bank, slot);
+    const bool done = performChange ([&] { return updatePresetNameRow (presetId, name); });
+
+    if (done && notify)
+        announcePresetChanged (bank, slot);
+
+    return done;
+}
+
+} // namespace zt
