@@ -10,92 +10,76 @@ namespace zt
 
 bool PresetManager::insertBank (int index, const juce::String& name, const juce::String& allowCondition, bool notify)
 {
-    const ChangeScope scope (*this);
-
-    if (! isOpenAndWritable())
-        return false;
-
-    const auto numBanks = bankOrder.size();
-    const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        if (! shiftBankIndices (true, at, true, -1, false))
-            return false;
+        const auto numBanks = bankOrder.size();
+        const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
 
-        const auto bankId = insertBankRow (at, name, currentVersionCode, allowCondition);
-
-        if (bankId <= 0)
-            return false;
-
-        for (int slot = 0; slot < slotsPerBank; ++slot)
-            if (insertPresetRow (bankId, slot, {}, 0, 0) <= 0)
+        return PlannedChange ([&, at]
+        {
+            if (! shiftBankIndices (true, at, true, -1, false))
                 return false;
 
-        return true;
+            const auto bankId = insertBankRow (at, name, currentVersionCode, allowCondition);
+
+            if (bankId <= 0)
+                return false;
+
+            for (int slot = 0; slot < slotsPerBank; ++slot)
+                if (insertPresetRow (bankId, slot, {}, 0, 0) <= 0)
+                    return false;
+
+            return true;
+        },
+        [this, at] { announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); }); });
     });
-
-    if (done && notify)
-    {
-        announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); });
-    }
-
-    return done;
 }
 
 bool PresetManager::writeBank (int index, const BankDocument& document, bool notify)
 {
-    const ChangeScope scope (*this);
-
-    if (! isOpenAndWritable())
-        return false;
-
-    const auto numBanks = bankOrder.size();
-    const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        if (! shiftBankIndices (true, at, true, -1, false))
-            return false;
+        const auto numBanks = bankOrder.size();
+        const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
 
-        const auto bankId = insertBankRow (at, document.name, document.createdWithVersionCode, document.allowCondition);
-
-        if (bankId <= 0)
-            return false;
-
-        int nextSlot = 0;
-
-        const auto fillEmptyUpTo = [&] (int end)
+        return PlannedChange ([&, at]
         {
-            for (; nextSlot < end; ++nextSlot)
-                if (insertPresetRow (bankId, nextSlot, {}, 0, 0) <= 0)
+            if (! shiftBankIndices (true, at, true, -1, false))
+                return false;
+
+            const auto bankId = insertBankRow (at, document.name, document.createdWithVersionCode, document.allowCondition);
+
+            if (bankId <= 0)
+                return false;
+
+            int nextSlot = 0;
+
+            const auto fillEmptyUpTo = [&] (int end)
+            {
+                for (; nextSlot < end; ++nextSlot)
+                    if (insertPresetRow (bankId, nextSlot, {}, 0, 0) <= 0)
+                        return false;
+
+                return true;
+            };
+
+            for (const auto& [slot, preset] : document.presets)
+            {
+                if (slot < nextSlot || (slotsPerBank > 0 && slot >= slotsPerBank) || ! fillEmptyUpTo (slot))
                     return false;
 
-            return true;
-        };
+                const auto contentId = insertContentRow (preset.content);
 
-        for (const auto& [slot, preset] : document.presets)
-        {
-            if (slot < nextSlot || (slotsPerBank > 0 && slot >= slotsPerBank) || ! fillEmptyUpTo (slot))
-                return false;
+                if (contentId <= 0 || insertPresetRow (bankId, slot, preset.name, preset.flag, contentId) <= 0)
+                    return false;
 
-            const auto contentId = insertContentRow (preset.content);
+                nextSlot = slot + 1;
+            }
 
-            if (contentId <= 0 || insertPresetRow (bankId, slot, preset.name, preset.flag, contentId) <= 0)
-                return false;
-
-            nextSlot = slot + 1;
-        }
-
-        return fillEmptyUpTo (slotsPerBank);
+            return fillEmptyUpTo (slotsPerBank);
+        },
+        [this, at] { announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); }); });
     });
-
-    if (done && notify)
-    {
-        announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); });
-    }
-
-    return done;
 }
 
 bool PresetManager::importBank (int index, std::unique_ptr<juce::XmlElement> bank, const juce::String& context, bool notify)
@@ -107,82 +91,70 @@ bool PresetManager::importBank (int index, std::unique_ptr<juce::XmlElement> ban
 
 bool PresetManager::deleteBank (int bank, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* record = bankAt (bank);
-
-    if (! isOpenAndWritable() || record == nullptr)
-        return false;
-
-    const auto bankId = bankOrder.getUnchecked (bank);
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        for (auto presetId : record->presetIds)
+        const auto* record = bankAt (bank);
+
+        if (record == nullptr)
+            return PlannedChange::refused();
+
+        const auto bankId = bankOrder.getUnchecked (bank);
+
+        return PlannedChange ([this, bank, record, bankId]
         {
-            const auto preset = presetsById.find (presetId);
+            for (auto presetId : record->presetIds)
+            {
+                const auto preset = presetsById.find (presetId);
 
-            if (preset != presetsById.end() && preset->second.contentId != 0
-                 && ! deleteContentRow (preset->second.contentId))
-                return false;
-        }
+                if (preset != presetsById.end() && preset->second.contentId != 0
+                     && ! deleteContentRow (preset->second.contentId))
+                    return false;
+            }
 
-        return deletePresetRowsOfBank (bankId)
-            && deleteBankRow (bankId)
-            && shiftBankIndices (false, bank, false, -1, false);
+            return deletePresetRowsOfBank (bankId)
+                && deleteBankRow (bankId)
+                && shiftBankIndices (false, bank, false, -1, false);
+        },
+        [this, bank] { announce ("pm_bd", { bank }, [this, bank] (Listener& l) { l.bankDeleted (this, bank); }); });
     });
-
-    if (done && notify)
-    {
-        announce ("pm_bd", { bank }, [this, bank] (Listener& l) { l.bankDeleted (this, bank); });
-    }
-
-    return done;
 }
 
 bool PresetManager::moveBank (int fromBank, int toBank, bool notify)
 {
-    const ChangeScope scope (*this);
-
-    if (! isOpenAndWritable() || fromBank == toBank || bankAt (fromBank) == nullptr || bankAt (toBank) == nullptr)
-        return false;
-
-    const auto bankId = bankOrder.getUnchecked (fromBank);
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        const bool shifted = fromBank < toBank ? shiftBankIndices (false, fromBank, false, toBank, true)
-                                               : shiftBankIndices (true, toBank, true, fromBank, false);
-        return shifted && updateBankIndexRow (bankId, toBank);
+        if (fromBank == toBank || bankAt (fromBank) == nullptr || bankAt (toBank) == nullptr)
+            return PlannedChange::refused();
+
+        const auto bankId = bankOrder.getUnchecked (fromBank);
+
+        return PlannedChange ([this, fromBank, toBank, bankId]
+        {
+            const bool shifted = fromBank < toBank ? shiftBankIndices (false, fromBank, false, toBank, true)
+                                                   : shiftBankIndices (true, toBank, true, fromBank, false);
+            return shifted && updateBankIndexRow (bankId, toBank);
+        },
+        [this, fromBank, toBank] { announce ("pm_bm", { fromBank, toBank }, [this, fromBank, toBank] (Listener& l) { l.bankMoved (this, fromBank, toBank); }); });
     });
-
-    if (done && notify)
-    {
-        announce ("pm_bm", { fromBank, toBank }, [this, fromBank, toBank] (Listener& l) { l.bankMoved (this, fromBank, toBank); });
-    }
-
-    return done;
 }
 
 bool PresetManager::renameBank (int bank, const juce::String& name, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* record = bankAt (bank);
-
-    if (! isOpenAndWritable() || record == nullptr)
-        return false;
-
-    if (record->name == name)
-        return true;
-
-    const auto bankId = bankOrder.getUnchecked (bank);
-    const bool done = performChange ([&] { return updateBankNameRow (bankId, name); });
-
-    if (done && notify)
+    return applyChange (notify, [&]
     {
-        announce ("pm_bh", { bank }, [this, bank] (Listener& l) { l.bankChanged (this, bank); });
-    }
+        const auto* record = bankAt (bank);
 
-    return done;
+        if (record == nullptr)
+            return PlannedChange::refused();
+
+        if (record->name == name)
+            return PlannedChange::unchanged();
+
+        const auto bankId = bankOrder.getUnchecked (bank);
+
+        return PlannedChange ([&, bankId] { return updateBankNameRow (bankId, name); },
+                              [this, bank] { announce ("pm_bh", { bank }, [this, bank] (Listener& l) { l.bankChanged (this, bank); }); });
+    });
 }
 
 } // namespace zt

@@ -21,6 +21,26 @@ bool PresetManager::performChange (const std::function<bool()>& statements, bool
     return ! reloadAfter || reload();
 }
 
+bool PresetManager::applyChange (bool notify, const std::function<PlannedChange()>& lookUp)
+{
+    const ChangeScope scope (*this);
+
+    if (! isOpenAndWritable())
+        return false;
+
+    const auto change = lookUp();
+
+    if (change.statements == nullptr)
+        return change.answer;
+
+    const bool done = performChange (change.statements, change.reloadAfter);
+
+    if (done && notify && change.announcement != nullptr)
+        change.announcement();
+
+    return done;
+}
+
 void PresetManager::announce (const char* code, std::initializer_list<int> indices, std::function<void (Listener&)> call)
 {
     jassert (changeDepth > 0);

@@ -11,35 +11,32 @@ namespace zt
 bool PresetManager::insertPreset (int bank, int slot, const juce::String& name, int flag,
                                   const juce::MemoryBlock* content, bool reloadAfter, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* record = bankAt (bank);
-
-    if (! isOpenAndWritable() || record == nullptr)
-        return false;
-
-    const auto bankId = bankOrder.getUnchecked (bank);
-    const auto numSlots = record->presetIds.size();
-    const auto at = slot < 0 ? numSlots : juce::jmin (slot, numSlots);
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        if (! shiftPresetIndices (true, bankId, at, true, -1, false))
-            return false;
+        const auto* record = bankAt (bank);
 
-        juce::int64 contentId = 0;
+        if (record == nullptr)
+            return PlannedChange::refused();
 
-        if (content != nullptr && (contentId = insertContentRow (*content)) <= 0)
-            return false;
+        const auto bankId = bankOrder.getUnchecked (bank);
+        const auto numSlots = record->presetIds.size();
+        const auto at = slot < 0 ? numSlots : juce::jmin (slot, numSlots);
 
-        return insertPresetRow (bankId, at, name, flag, contentId) > 0;
-    }, reloadAfter);
+        return PlannedChange ([&, bankId, at]
+        {
+            if (! shiftPresetIndices (true, bankId, at, true, -1, false))
+                return false;
 
-    if (done && notify)
-    {
-        announce ("pm_pi", { bank, at }, [this, bank, at] (Listener& l) { l.presetInserted (this, bank, at); });
-    }
+            juce::int64 contentId = 0;
 
-    return done;
+            if (content != nullptr && (contentId = insertContentRow (*content)) <= 0)
+                return false;
+
+            return insertPresetRow (bankId, at, name, flag, contentId) > 0;
+        },
+        [this, bank, at] { announce ("pm_pi", { bank, at }, [this, bank, at] (Listener& l) { l.presetInserted (this, bank, at); }); },
+        reloadAfter);
+    });
 }
 
 bool PresetManager::insertEmptyPreset (int bank, int slot, bool notify)
@@ -53,37 +50,36 @@ bool PresetManager::insertEmptyPreset (int bank, int slot, bool notify)
 bool PresetManager::replacePreset (int bank, int slot, const juce::String& name, int flag,
                                    const juce::MemoryBlock* content, bool reloadAfter, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* preset = presetAt (bank, slot);
-
-    if (! isOpenAndWritable() || preset == nullptr)
-        return false;
-
-    const auto presetId = presetIdAt (bank, slot);
-    const auto oldContentId = preset->contentId;
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        if (oldContentId != 0 && ! deleteContentRow (oldContentId))
-            return false;
+        const auto* preset = presetAt (bank, slot);
 
-        if (content == nullptr)
-            return updatePresetNameRow (presetId, {})
-                && updatePresetFlagRow (presetId, 0)
-                && updatePresetContentRow (presetId, -1);
+        if (preset == nullptr)
+            return PlannedChange::refused();
 
-        const auto contentId = insertContentRow (*content);
+        const auto presetId = presetIdAt (bank, slot);
+        const auto oldContentId = preset->contentId;
 
-        return contentId > 0
-            && updatePresetContentRow (presetId, contentId)
-            && updatePresetNameRow (presetId, name)
-            && updatePresetFlagRow (presetId, flag);
-    }, reloadAfter);
+        return PlannedChange ([&, presetId, oldContentId]
+        {
+            if (oldContentId != 0 && ! deleteContentRow (oldContentId))
+                return false;
 
-    if (done && notify)
-        announcePresetChanged (bank, slot);
+            if (content == nullptr)
+                return updatePresetNameRow (presetId, {})
+                    && updatePresetFlagRow (presetId, 0)
+                    && updatePresetContentRow (presetId, -1);
 
-    return done;
+            const auto contentId = insertContentRow (*content);
+
+            return contentId > 0
+                && updatePresetContentRow (presetId, contentId)
+                && updatePresetNameRow (presetId, name)
+                && updatePresetFlagRow (presetId, flag);
+        },
+        [this, bank, slot] { announcePresetChanged (bank, slot); },
+        reloadAfter);
+    });
 }
 
 bool PresetManager::writePreset (bool insert, int bank, int slot, const PresetDocument& document, bool notify)
@@ -107,29 +103,26 @@ bool PresetManager::importPreset (bool insert, int bank, int slot, std::unique_p
 
 bool PresetManager::deletePreset (int bank, int slot, bool reloadAfter, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* preset = presetAt (bank, slot);
-
-    if (! isOpenAndWritable() || preset == nullptr)
-        return false;
-
-    const auto bankId = bankOrder.getUnchecked (bank);
-    const auto presetId = presetIdAt (bank, slot);
-    const auto contentId = preset->contentId;
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        return (contentId == 0 || deleteContentRow (contentId))
-            && deletePresetRow (presetId)
-            && shiftPresetIndices (false, bankId, slot, false, -1, false);
-    }, reloadAfter);
+        const auto* preset = presetAt (bank, slot);
 
-    if (done && notify)
-    {
-        announce ("pm_pd", { bank, slot }, [this, bank, slot] (Listener& l) { l.presetDeleted (this, bank, slot); });
-    }
+        if (preset == nullptr)
+            return PlannedChange::refused();
 
-    return done;
+        const auto bankId = bankOrder.getUnchecked (bank);
+        const auto presetId = presetIdAt (bank, slot);
+        const auto contentId = preset->contentId;
+
+        return PlannedChange ([this, slot, bankId, presetId, contentId]
+        {
+            return (contentId == 0 || deleteContentRow (contentId))
+                && deletePresetRow (presetId)
+                && shiftPresetIndices (false, bankId, slot, false, -1, false);
+        },
+        [this, bank, slot] { announce ("pm_pd", { bank, slot }, [this, bank, slot] (Listener& l) { l.presetDeleted (this, bank, slot); }); },
+        reloadAfter);
+    });
 }
 
 bool PresetManager::removePreset (int bank, int slot, bool notify)
@@ -142,122 +135,110 @@ bool PresetManager::removePreset (int bank, int slot, bool notify)
 
 bool PresetManager::clearPreset (int bank, int slot, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* preset = presetAt (bank, slot);
-
-    if (! isOpenAndWritable() || preset == nullptr)
-        return false;
-
-    if (preset->contentId == 0)
-        return true;
-
-    const auto presetId = presetIdAt (bank, slot);
-    const auto oldContentId = preset->contentId;
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        return updatePresetNameRow (presetId, {})
-            && updatePresetFlagRow (presetId, 0)
-            && updatePresetContentRow (presetId, -1)
-            && deleteContentRow (oldContentId);
+        const auto* preset = presetAt (bank, slot);
+
+        if (preset == nullptr)
+            return PlannedChange::refused();
+
+        if (preset->contentId == 0)
+            return PlannedChange::unchanged();
+
+        const auto presetId = presetIdAt (bank, slot);
+        const auto oldContentId = preset->contentId;
+
+        return PlannedChange ([this, presetId, oldContentId]
+        {
+            return updatePresetNameRow (presetId, {})
+                && updatePresetFlagRow (presetId, 0)
+                && updatePresetContentRow (presetId, -1)
+                && deleteContentRow (oldContentId);
+        },
+        [this, bank, slot] { announcePresetChanged (bank, slot); });
     });
-
-    if (done && notify)
-        announcePresetChanged (bank, slot);
-
-    return done;
 }
 
 bool PresetManager::movePreset (int bank, int fromSlot, int toSlot, bool notify)
 {
-    const ChangeScope scope (*this);
-
-    if (! isOpenAndWritable() || fromSlot == toSlot
-         || presetAt (bank, fromSlot) == nullptr || presetAt (bank, toSlot) == nullptr)
-        return false;
-
-    const auto bankId = bankOrder.getUnchecked (bank);
-    const auto presetId = presetIdAt (bank, fromSlot);
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        const bool shifted = fromSlot < toSlot ? shiftPresetIndices (false, bankId, fromSlot, false, toSlot, true)
-                                               : shiftPresetIndices (true, bankId, toSlot, true, fromSlot, false);
-        return shifted && updatePresetIndexRow (presetId, toSlot);
+        if (fromSlot == toSlot || presetAt (bank, fromSlot) == nullptr || presetAt (bank, toSlot) == nullptr)
+            return PlannedChange::refused();
+
+        const auto bankId = bankOrder.getUnchecked (bank);
+        const auto presetId = presetIdAt (bank, fromSlot);
+
+        return PlannedChange ([this, fromSlot, toSlot, bankId, presetId]
+        {
+            const bool shifted = fromSlot < toSlot ? shiftPresetIndices (false, bankId, fromSlot, false, toSlot, true)
+                                                   : shiftPresetIndices (true, bankId, toSlot, true, fromSlot, false);
+            return shifted && updatePresetIndexRow (presetId, toSlot);
+        },
+        [this, bank, fromSlot, toSlot] { announce ("pm_pm", { bank, fromSlot, toSlot }, [this, bank, fromSlot, toSlot] (Listener& l) { l.presetMoved (this, bank, fromSlot, toSlot); }); });
     });
-
-    if (done && notify)
-    {
-        announce ("pm_pm", { bank, fromSlot, toSlot }, [this, bank, fromSlot, toSlot] (Listener& l) { l.presetMoved (this, bank, fromSlot, toSlot); });
-    }
-
-    return done;
 }
 
 bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* preset = presetAt (bank, slot);
+    return applyChange (notify, [&]
+    {
+        const auto* preset = presetAt (bank, slot);
 
-    if (! isOpenAndWritable() || preset == nullptr || preset->contentId == 0)
-        return false;
+        if (preset == nullptr || preset->contentId == 0)
+            return PlannedChange::refused();
 
-    if (preset->flag == flag)
-        return true;
+        if (preset->flag == flag)
+            return PlannedChange::unchanged();
 
-    const auto presetId = presetIdAt (bank, slot);
-    const bool done = performChange ([&] { return updatePresetFlagRow (presetId, flag); });
+        const auto presetId = presetIdAt (bank, slot);
 
-    if (done && notify)
-        announcePresetChanged (bank, slot);
-
-    return done;
+        return PlannedChange ([this, flag, presetId] { return updatePresetFlagRow (presetId, flag); },
+                              [this, bank, slot] { announcePresetChanged (bank, slot); });
+    });
 }
 
 bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBlock& content, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* preset = presetAt (bank, slot);
-
-    if (! isOpenAndWritable() || preset == nullptr)
-        return false;
-
-    const auto presetId = presetIdAt (bank, slot);
-    const auto oldContentId = preset->contentId;
-
-    const bool done = performChange ([&]
+    return applyChange (notify, [&]
     {
-        const auto contentId = insertContentRow (content);
+        const auto* preset = presetAt (bank, slot);
 
-        return contentId > 0
-            && updatePresetContentRow (presetId, contentId)
-            && (oldContentId == 0 || deleteContentRow (oldContentId));
+        if (preset == nullptr)
+            return PlannedChange::refused();
+
+        const auto presetId = presetIdAt (bank, slot);
+        const auto oldContentId = preset->contentId;
+
+        return PlannedChange ([&, presetId, oldContentId]
+        {
+            const auto contentId = insertContentRow (content);
+
+            return contentId > 0
+                && updatePresetContentRow (presetId, contentId)
+                && (oldContentId == 0 || deleteContentRow (oldContentId));
+        },
+        [this, bank, slot] { announcePresetChanged (bank, slot); });
     });
-
-    if (done && notify)
-        announcePresetChanged (bank, slot);
-
-    return done;
 }
 
 bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, bool notify)
 {
-    const ChangeScope scope (*this);
-    const auto* preset = presetAt (bank, slot);
+    return applyChange (notify, [&]
+    {
+        const auto* preset = presetAt (bank, slot);
 
-    if (! isOpenAndWritable() || preset == nullptr || preset->contentId == 0)
-        return false;
+        if (preset == nullptr || preset->contentId == 0)
+            return PlannedChange::refused();
 
-    if (preset->name == name)
-        return true;
+        if (preset->name == name)
+            return PlannedChange::unchanged();
 
-    const auto presetId = presetIdAt (bank, slot);
-    const bool done = performChange ([&] { return updatePresetNameRow (presetId, name); });
+        const auto presetId = presetIdAt (bank, slot);
 
-    if (done && notify)
-        announcePresetChanged (bank, slot);
-
-    return done;
+        return PlannedChange ([&, presetId] { return updatePresetNameRow (presetId, name); },
+                              [this, bank, slot] { announcePresetChanged (bank, slot); });
+    });
 }
 
 } // namespace zt
