@@ -3,9 +3,11 @@
 # contents from those pages. The contents take one page in both runs, so the
 # pages do not move between them.
 #
-#   cmake -DGROFF=<groff> -DSOURCE_DIR=<docs/manual> -DWORK_DIR=<dir> -DOUTPUT=<pdf> -P MakeManual.cmake
+#   cmake -DGROFF=<groff> -DSOURCE_DIR=<docs/manual> -DWORK_DIR=<dir> -DPICTURES=<pictures.ms> -DOUTPUT=<pdf> -P MakeManual.cmake
+#
+# PICTURES names the pictures of the window that qs_make_manual_pictures drew.
 
-foreach(variable GROFF SOURCE_DIR WORK_DIR OUTPUT)
+foreach(variable GROFF SOURCE_DIR WORK_DIR PICTURES OUTPUT)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "MakeManual.cmake needs -D${variable}=...")
     endif()
@@ -21,7 +23,7 @@ set(groff_options -k -t -ms -Tpdf -ww)
 
 function(run_groff output_file log_file)
     execute_process(
-        COMMAND "${GROFF}" ${groff_options} "${front}" "${contents}" "${chapters}"
+        COMMAND "${GROFF}" ${groff_options} "${front}" "${PICTURES}" "${contents}" "${chapters}"
         OUTPUT_FILE "${output_file}"
         ERROR_FILE "${log_file}"
         RESULT_VARIABLE result)

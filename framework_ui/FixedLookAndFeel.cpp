@@ -1,5 +1,7 @@
 #include "framework_ui/FixedLookAndFeel.h"
 
+#include "framework_ui/ScreenFittingAlertWindow.h"
+
 namespace zt
 {
 
@@ -21,10 +23,8 @@ juce::AlertWindow* FixedLookAndFeel::createAlertWindowKeepingLook (juce::LookAnd
                                                                    const juce::String& button3, juce::MessageBoxIconType iconType,
                                                                    int numButtons, juce::Component* associatedComponent)
 {
-    auto* window = look.juce::LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3,
-                                                                 iconType, numButtons, associatedComponent);
-    window->setLookAndFeel (&look);
-    return window;
+    return ScreenFittingAlertWindow::create (look, title, message, button1, button2, button3, iconType, numButtons,
+                                             associatedComponent);
 }
 
 } // namespace zt

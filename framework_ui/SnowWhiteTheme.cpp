@@ -1,6 +1,7 @@
 #include "framework_ui/SnowWhiteTheme.h"
 
 #include "ThemeFonts.h"
+#include "framework_ui/ScreenFittingAlertWindow.h"
 
 #include <array>
 
@@ -401,11 +402,13 @@ juce::AlertWindow* SnowWhiteTheme::createAlertWindow (const juce::String& title,
                                                       const juce::String& button3, juce::MessageBoxIconType iconType,
                                                       int numButtons, juce::Component* associatedComponent)
 {
-    auto* window = LookAndFeel_V2::createAlertWindow (title, message, button1, button2, button3, iconType,
-                                                      numButtons, associatedComponent);
+    auto* window = ScreenFittingAlertWindow::create (*this, title, message, button1, button2, button3, iconType,
+                                                     numButtons, associatedComponent);
 
     if (associatedComponent != nullptr)
         window->setLookAndFeel (&associatedComponent->getLookAndFeel());
+    else
+        window->setLookAndFeel (nullptr);
 
     return window;
 }

@@ -192,7 +192,7 @@ void Editor::buildPreferences()
     zoomLabel.setBounds (10, y, 142, 26);
     preferencesPanel.addAndMakeVisible (zoomLabel);
 
-    for (int percent = minimumZoomPercent; percent <= maximumZoomPercent; percent += 25)
+    for (int percent = minimumZoomPercent; percent <= maximumZoomPercent; percent += zoomStepPercent)
         zoomCombo.addItem (juce::String (percent) + "%", percent);
 
     zoomCombo.setBounds (zoomLabel.getRight() + 10, zoomLabel.getY(), 100, 26);

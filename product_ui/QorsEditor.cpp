@@ -120,10 +120,66 @@ float QorsEditor::getZoomScale (const juce::var& percent)
     return (float) juce::jlimit (minimumZoomPercent, maximumZoomPercent, (int) percent) / 100.0f;
 }
 
+int QorsEditor::getFittingZoomPercent (const juce::var& wantedPercent, juce::Point<int> unscaledSize,
+                                       juce::Rectangle<int> usableArea, juce::BorderSize<int> frame)
+{
+    const auto wanted = juce::jlimit (minimumZoomPercent, maximumZoomPercent, (int) wantedPercent);
+
+    if (usableArea.isEmpty())
+        return wanted;
+
+    const auto fits = [&] (int percent)
+    {
+        const auto width = (unscaledSize.x * percent + 99) / 100 + frame.getLeftAndRight();
+        const auto height = (unscaledSize.y * percent + 99) / 100 + frame.getTopAndBottom();
+        return width <= usableArea.getWidth() && height <= usableArea.getHeight();
+    };
+
+    if (fits (wanted))
+        return wanted;
+
+    // The steps the preferences offer, from the one below the wanted zoom down.
+    for (auto percent = (wanted - 1) / zoomStepPercent * zoomStepPercent; percent > minimumZoomPercent; percent -= zoomStepPercent)
+        if (fits (percent))
+            return percent;
+
+    return minimumZoomPercent;
+}
+
 void QorsEditor::applyZoom()
 {
-    if (auto* preferences = getPreferences())
-        setTransform (juce::AffineTransform::scale (getZoomScale (preferences->get (QorsResources::userScalePercentId))));
+    auto* preferences = getPreferences();
+
+    if (preferences == nullptr)
+        return;
+
+    // A zoom too large for the screen would put the toolbar, and with it the
+    // way back to the preferences, out of reach: the editor shows at the
+    // largest zoom that fits, and the preference keeps what the user chose.
+    juce::Rectangle<int> usableArea;
+    juce::BorderSize<int> frame;
+    auto* window = getTopLevelComponent();
+
+    // Off the desktop there is no screen to fit yet; the window's arrival
+    // there applies the zoom again.
+    if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
+    {
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
+            usableArea = display->userArea;
+
+        if (const auto frameSize = peer->getFrameSizeIfPresent())
+            frame = *frameSize;
+    }
+
+    const auto percent = getFittingZoomPercent (preferences->get (QorsResources::userScalePercentId), { getWidth(), getHeight() },
+                                                usableArea, frame);
+    setTransform (juce::AffineTransform::scale ((float) percent / 100.0f));
+}
+
+void QorsEditor::parentHierarchyChanged()
+{
+    // On the desktop, or in another window: the screen may be another one.
+    applyZoom();
 }
 
 bool QorsEditor::areScribblesShown() const

@@ -70,6 +70,7 @@ public:
 
     static constexpr int minimumZoomPercent = 50;
     static constexpr int maximumZoomPercent = 200;
+    static constexpr int zoomStepPercent = 25;
 
     QorsEditor (QorsCore* coreToFollow, const Options& editorOptions);
     ~QorsEditor() override;
@@ -106,6 +107,15 @@ public:
 
     /** The scale a zoom preference applies: percent clamped to 50..200, over 100. */
     static float getZoomScale (const juce::var& percent);
+
+    /** The zoom, in percent, at which an editor of this unscaled size shows:
+        the wanted one (clamped to 50..200) when the editor with its window's
+        frame fits the usable area, else the largest step of 25 below it that
+        fits, and 50 when none does. An empty area fits anything. */
+    static int getFittingZoomPercent (const juce::var& wantedPercent, juce::Point<int> unscaledSize,
+                                      juce::Rectangle<int> usableArea, juce::BorderSize<int> frame);
+
+    void parentHierarchyChanged() override;
 
 private:
     void applyZoom();

@@ -1,10 +1,31 @@
 #include "product_ui/QorsModalResponder.h"
 
+namespace
+{
+    /** Asks every window of the program to paint itself again, once the
+        closing menu or chooser has left the screen: the window manager's
+        expose of what lay under it does not always reach the editor while
+        another window opens in the same moment, and its picture stayed. */
+    void repaintWhatWasUnder()
+    {
+        juce::MessageManager::callAsync ([]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* window = desktop.getComponent (i))
+                    window->repaint();
+        });
+    }
+} // namespace
+
 int QorsModalResponder::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     // Showing needs a menu of its own; the copy shares the items.
     auto copy = menu;
-    return copy.showMenu (options);
+    const auto result = copy.showMenu (options);
+    repaintWhatWasUnder();
+    return result;
 }
 
 int QorsModalResponder::runAlertWindow (juce::AlertWindow& window)
@@ -15,7 +36,7 @@ int QorsModalResponder::runAlertWindow (juce::AlertWindow& window)
 void QorsModalResponder::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     auto copy = menu;
-    copy.showMenuAsync (options);
+    copy.showMenuAsync (options, [] (int) { repaintWhatWasUnder(); });
 }
 
 void QorsModalResponder::showAlertWindowAsync (std::unique_ptr<juce::AlertWindow> window)
@@ -33,6 +54,7 @@ void QorsModalResponder::launchFileChooser (std::unique_ptr<juce::FileChooser>& 
     holder->launchAsync (request.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
     {
         const auto chosen = chooser.getResults();
+        repaintWhatWasUnder();
         onChosen (chosen);
     });
 }

@@ -9,6 +9,7 @@
 #include "framework_ui/CurrentPresetNameDisplayCarer.h"
 #include "framework_ui/ParameterSwitchCarer.h"
 #include "framework_ui/PresetDirtyIndicator.h"
+#include "framework_ui/ScreenFittingAlertWindow.h"
 #include "framework_ui/UndoRedoButtonCarer.h"
 #include "product_ui/QorsAlertWindowLookAndFeel.h"
 #include "product_ui/QorsEditor.h"
@@ -488,7 +489,7 @@ void QorsToolbar::showBanksAndPresetsPanel_()
 //==============================================================================
 std::unique_ptr<juce::AlertWindow> QorsToolbar::makeAlertWindow (const juce::String& title, const juce::String& message)
 {
-    auto window = std::make_unique<juce::AlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, &editor);
+    auto window = std::make_unique<zt::ScreenFittingAlertWindow> (title, message, juce::MessageBoxIconType::NoIcon, &editor);
     window->setLookAndFeel (&QorsAlertWindowLookAndFeel::getInstance());
     window->setDescription (message);
     return window;

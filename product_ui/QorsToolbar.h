@@ -136,6 +136,8 @@ private:
     void storeAndReport (int bank, int slot, const juce::String& name);
 
     void copyVersion();
+    /** Tells that the desktop could not open the file or folder, and where it is. */
+    void tellOpenFailed (const juce::File& place, const juce::String& what);
     void togglePreferences();
     void showAudioSettings();
     void addScribble();

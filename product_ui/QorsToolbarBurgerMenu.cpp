@@ -116,8 +116,21 @@ void QorsToolbar::popupBurgerMenu_()
     menu.setLookAndFeel (&look);
     menu.addItem ("Ver. " + core->getVersionDescription (extra), action (&QorsToolbar::copyVersion));
 
+    // An opener that fails says so and names the place, which the user can then open by hand.
+    const auto open = [safe] (const juce::File& place, const juce::String& what)
+    {
+        return [safe, place, what]
+        {
+            zt::openWithDefaultHandler (place, [safe, place, what]
+            {
+                if (auto* toolbar = safe.getComponent())
+                    toolbar->tellOpenFailed (place, what);
+            });
+        };
+    };
+
     if (manualFile != juce::File())
-        menu.addItem ("Manual", [file = manualFile] { zt::openWithDefaultHandler (file); });
+        menu.addItem ("Manual", open (manualFile, "the manual"));
 
     if (auto* window = editor.getPreferencesWindow())
         menu.addItem ("Preferences", true, window->isVisible(), action (&QorsToolbar::togglePreferences));
@@ -126,10 +139,10 @@ void QorsToolbar::popupBurgerMenu_()
 
     if (extra)
     {
-        menu.addItem ("Reveal user data files", [folder = resources->getUserFolder()] { zt::openWithDefaultHandler (folder); });
+        menu.addItem ("Reveal user data files", open (resources->getUserFolder(), "the folder of your data files"));
         // The installed data folder: the program's own folder holds only the
         // binary on Linux, while the data beside it is what a user looks for.
-        menu.addItem ("Reveal application folder", [folder = resources->getSystemFolder()] { zt::openWithDefaultHandler (folder); });
+        menu.addItem ("Reveal application folder", open (resources->getSystemFolder(), "the application folder"));
     }
 
     menu.addItem ("Add Scribble", editor.areScribblesShown(), false, action (&QorsToolbar::addScribble));
@@ -168,6 +181,15 @@ void QorsToolbar::copyVersion()
 
     juce::SystemClipboard::copyTextToClipboard (core->getName() + " " + core->getVersionDescription (true));
     auto window = makeAlertWindow ("Copied to the clipboard", "Version information has been copied to the clipboard");
+    window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    QorsModalResponder::getCurrent().showAlertWindowAsync (std::move (window));
+}
+
+void QorsToolbar::tellOpenFailed (const juce::File& place, const juce::String& what)
+{
+    const auto opener = place.isDirectory() ? "file manager" : "program for this type of file";
+    auto window = makeAlertWindow ("Cannot open", "No " + juce::String (opener) + " could open " + what + " (xdg-open failed). "
+                                                  "You can open it by hand:\n" + quoted (place.getFullPathName()));
     window->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     QorsModalResponder::getCurrent().showAlertWindowAsync (std::move (window));
 }

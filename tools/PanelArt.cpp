@@ -16,20 +16,23 @@ namespace
 {
     using juce::Colour;
 
+    // ink and labelInk are for text that tells something: at least 4.5:1
+    // against the plate (accentText 3:1 for the large model number, 4.5:1
+    // below); faintInk is for what only decorates.
     struct Look
     {
-        Colour plateTop, plateBottom, ink, faintInk, accent, groove, shine;
+        Colour plateTop, plateBottom, ink, faintInk, labelInk, accent, accentText, groove, shine;
         bool dark;
     };
 
     Look lookFor (PanelArt::Model model)
     {
         if (model == PanelArt::Model::black180)
-            return { Colour (0xff1f2022), Colour (0xff111213), Colour (0xffe4e0d6), Colour (0xff8d8b86),
-                     Colour (0xffff8a2a), Colour (0xff000000), Colour (0x30ffffff), true };
+            return { Colour (0xff1f2022), Colour (0xff111213), Colour (0xffe4e0d6), Colour (0xff8d8b86), Colour (0xffb4b1aa),
+                     Colour (0xffff8a2a), Colour (0xffff8a2a), Colour (0xff000000), Colour (0x30ffffff), true };
 
-        return { Colour (0xffeeebe3), Colour (0xffdcd8ce), Colour (0xff2a2a2c), Colour (0xff8a8780),
-                 Colour (0xffdf5a1e), Colour (0x59000000), Colour (0xccffffff), false };
+        return { Colour (0xffeeebe3), Colour (0xffdcd8ce), Colour (0xff2a2a2c), Colour (0xff8a8780), Colour (0xff4f4d48),
+                 Colour (0xffdf5a1e), Colour (0xff953108), Colour (0x59000000), Colour (0xccffffff), false };
     }
 
     enum class Scale { percent, decibels };
@@ -82,7 +85,7 @@ namespace
                         major ? 1.4f : 0.9f);
         }
 
-        const auto numbers = fonts.semibold (9.5f);
+        const auto numbers = fonts.semibold (11.5f);
         const auto put = [&] (const char* text, float position, float radius)
         {
             const auto at = art::pointOnCircle (centre, radius, art::rotaryAngle (position));
@@ -92,15 +95,15 @@ namespace
 
         if (knob.scale == Scale::decibels)
         {
-            put ("-15", 0.0f, inner + 12.5f);
-            put ("0", 0.5f, inner + 11.0f);
-            put ("+15", 1.0f, inner + 12.5f);
+            put ("-15", 0.0f, inner + 14.5f);
+            put ("0", 0.5f, inner + 12.0f);
+            put ("+15", 1.0f, inner + 14.5f);
         }
         else
         {
-            put ("0", 0.0f, inner + 10.0f);
-            put ("50", 0.5f, inner + 11.0f);
-            put ("100", 1.0f, inner + 13.5f);
+            put ("0", 0.0f, inner + 11.0f);
+            put ("50", 0.5f, inner + 12.0f);
+            put ("100", 1.0f, inner + 16.0f);
         }
 
         art::drawSpacedText (g, knob.label, fonts.bold (11.0f), 0.18f,
@@ -134,13 +137,13 @@ namespace
     {
         art::drawSpacedText (g, "QOR SORVALEN", fonts.bold (30.0f), 0.28f, { 60.0f, 182.0f, 500.0f, 40.0f },
                              juce::Justification::centredLeft, look.ink);
-        art::drawSpacedText (g, "STEREO DYNAMICS PROCESSOR", fonts.semibold (11.0f), 0.42f, { 62.0f, 222.0f, 500.0f, 16.0f },
-                             juce::Justification::centredLeft, look.faintInk);
+        art::drawSpacedText (g, "STEREO DYNAMICS PROCESSOR", fonts.semibold (12.0f), 0.4f, { 62.0f, 222.0f, 500.0f, 16.0f },
+                             juce::Justification::centredLeft, look.labelInk);
 
         art::drawSpacedText (g, modelNumber, fonts.bold (56.0f), 0.04f, { 560.0f, 170.0f, 312.0f, 64.0f },
-                             juce::Justification::centredRight, look.accent);
-        art::drawSpacedText (g, description, fonts.semibold (11.0f), 0.3f, { 440.0f, 230.0f, 432.0f, 16.0f },
-                             juce::Justification::centredRight, look.faintInk);
+                             juce::Justification::centredRight, look.dark ? look.accent : look.accent.interpolatedWith (look.accentText, 0.35f));
+        art::drawSpacedText (g, description, fonts.semibold (12.0f), 0.28f, { 400.0f, 230.0f, 472.0f, 16.0f },
+                             juce::Justification::centredRight, look.labelInk);
     }
 
     void drawVents (juce::Graphics& g, const Look& look)
@@ -174,8 +177,8 @@ namespace
     {
         art::drawSpacedText (g, "ZANTEREL", fonts.bold (12.0f), 0.45f, { 40.0f, 510.0f, 200.0f, 18.0f },
                              juce::Justification::centredLeft, look.faintInk);
-        art::drawSpacedText (g, juce::String (juce::CharPointer_UTF8 ("STEREO  \xc2\xb7  2 IN / 2 OUT")), fonts.regular (8.5f), 0.35f, { 690.0f, 510.0f, 200.0f, 18.0f },
-                             juce::Justification::centredRight, look.faintInk);
+        art::drawSpacedText (g, juce::String (juce::CharPointer_UTF8 ("STEREO  \xc2\xb7  2 IN / 2 OUT")), fonts.semibold (12.0f), 0.28f, { 640.0f, 510.0f, 250.0f, 18.0f },
+                             juce::Justification::centredRight, look.labelInk);
     }
 
     // A log frequency axis across the panel, for the band map.
@@ -229,9 +232,9 @@ namespace
             g.setColour (colour.withAlpha (band.upper ? 0.85f : 0.6f));
             g.strokePath (curve, juce::PathStrokeType (1.2f));
 
-            art::drawSpacedText (g, band.name, fonts.bold (10.0f), 0.25f,
+            art::drawSpacedText (g, band.name, fonts.bold (12.5f), 0.22f,
                                  juce::Rectangle<float> (60.0f, 14.0f).withCentre ({ xForHz (band.peakHz), top + 2.0f }),
-                                 juce::Justification::centred, colour);
+                                 juce::Justification::centred, band.upper ? look.accentText : look.ink);
         }
 
         // Axis with its frequencies.
@@ -245,16 +248,16 @@ namespace
             const auto x = xForHz (hz);
             g.setColour (look.ink.withAlpha (0.6f));
             g.drawLine (x, bottom, x, bottom + 4.0f, 0.8f);
-            art::drawSpacedText (g, text, fonts.regular (9.0f), 0.05f, juce::Rectangle<float> (50.0f, 12.0f).withCentre ({ x, bottom + 12.0f }),
-                                 juce::Justification::centred, look.faintInk);
+            art::drawSpacedText (g, text, fonts.semibold (12.5f), 0.05f, juce::Rectangle<float> (60.0f, 15.0f).withCentre ({ x, bottom + 13.5f }),
+                                 juce::Justification::centred, look.labelInk);
         }
 
-        art::drawSpacedText (g, "NOISE STRESSOR: HIGH + AIR ONLY", fonts.semibold (9.0f), 0.25f,
-                             { xForHz (20.0f), bottom + 24.0f, xForHz (20000.0f) - xForHz (20.0f), 14.0f },
-                             juce::Justification::centredRight, look.accent);
-        art::drawSpacedText (g, "FOUR BANDS, EACH WITH ITS OWN COMPRESSOR AND SOFT CLIPPER", fonts.semibold (9.0f), 0.25f,
-                             { xForHz (20.0f), bottom + 24.0f, 500.0f, 14.0f },
-                             juce::Justification::centredLeft, look.faintInk);
+        art::drawSpacedText (g, "NOISE STRESSOR: HIGH + AIR ONLY", fonts.semibold (12.0f), 0.14f,
+                             { xForHz (20.0f), bottom + 26.0f, xForHz (20000.0f) - xForHz (20.0f), 14.0f },
+                             juce::Justification::centredRight, look.accentText);
+        art::drawSpacedText (g, "FOUR BANDS, EACH WITH ITS OWN COMPRESSOR AND SOFT CLIPPER", fonts.semibold (12.0f), 0.12f,
+                             { xForHz (20.0f), bottom + 26.0f, 500.0f, 14.0f },
+                             juce::Justification::centredLeft, look.labelInk);
     }
 
     void drawTransferCurve (juce::Graphics& g, const ArtFonts& fonts, const Look& look)
@@ -291,13 +294,13 @@ namespace
         const auto xAt = [&] (float input) { return graph.getX() + graph.getWidth() * input; };
         art::drawSpacedText (g, "2 : 1", fonts.bold (12.0f), 0.2f, { xAt (0.3f) - 45.0f, yAt (0.3f) + 8.0f, 90.0f, 16.0f },
                              juce::Justification::centred, look.accent);
-        art::drawSpacedText (g, "1 : 1", fonts.semibold (9.0f), 0.2f,
+        art::drawSpacedText (g, "1 : 1", fonts.semibold (12.5f), 0.2f,
                              { xAt (0.2f) - 20.0f, graph.getBottom() - graph.getHeight() * 0.2f + 3.0f, 90.0f, 14.0f },
-                             juce::Justification::centred, look.faintInk);
-        art::drawSpacedText (g, "LOG-DOMAIN FEEDBACK LOOP WITH PRE-EMPHASIS", fonts.semibold (9.0f), 0.25f,
-                             { graph.getX(), graph.getY() - 16.0f, 500.0f, 14.0f }, juce::Justification::centredLeft, look.faintInk);
-        art::drawSpacedText (g, "INPUT", fonts.regular (9.0f), 0.3f, { graph.getX(), graph.getBottom() + 2.0f, graph.getWidth(), 12.0f },
-                             juce::Justification::centred, look.faintInk);
+                             juce::Justification::centred, look.labelInk);
+        art::drawSpacedText (g, "LOG-DOMAIN FEEDBACK LOOP WITH PRE-EMPHASIS", fonts.semibold (12.0f), 0.16f,
+                             { graph.getX(), graph.getY() - 17.0f, 500.0f, 14.0f }, juce::Justification::centredLeft, look.labelInk);
+        art::drawSpacedText (g, "INPUT", fonts.semibold (12.0f), 0.3f, { graph.getX(), graph.getBottom() + 3.0f, graph.getWidth(), 15.0f },
+                             juce::Justification::centred, look.labelInk);
     }
 
     void drawCassetteBay (juce::Graphics& g, const ArtFonts& fonts, const Look& look)
@@ -334,7 +337,7 @@ namespace
             const auto x = meter.getX() + (dB <= -48.0f ? 4.0f : MeterArt::xForDb (dB));
             g.setColour (dB > -3.5f ? look.accent : look.ink);
             g.drawLine (x, bezel.getY() - 4.0f, x, bezel.getY() - 1.5f, 0.9f);
-            art::drawSpacedText (g, text, fonts.semibold (9.0f), 0.0f, juce::Rectangle<float> (30.0f, 11.0f).withCentre ({ x, bezel.getY() - 10.0f }),
+            art::drawSpacedText (g, text, fonts.semibold (10.5f), 0.0f, juce::Rectangle<float> (30.0f, 13.0f).withCentre ({ x, bezel.getY() - 11.0f }),
                                  juce::Justification::centred, dB > -3.5f ? look.accent : look.ink);
         }
 

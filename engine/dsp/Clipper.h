@@ -73,13 +73,28 @@ public:
     template <typename V>
     static V processOddQuadratic (const QuadraticLanesOf<V>& q, V x, V magnitude) noexcept
     {
-        const V up = q.upperC0 * magnitude * magnitude + q.upperC1 * magnitude + q.upperC2;
+        return oddSides (q, x, magnitude, q.upperC0 * magnitude * magnitude + q.upperC1 * magnitude + q.upperC2);
+    }
+
+    /** processOddQuadratic with the polynomial in Horner form on Ops::mulAdd
+        (Sse2Ops or Avx2Ops): two multiply-adds, rounded as Ops rounds them.
+    */
+    template <class Ops, typename V>
+    static V processOddQuadraticHorner (const QuadraticLanesOf<V>& q, V x, V magnitude) noexcept
+    {
+        return oddSides (q, x, magnitude, Ops::mulAdd (Ops::mulAdd (q.upperC0, magnitude, q.upperC1), magnitude, q.upperC2));
+    }
+
+private:
+    /** The odd curve from |x| and its upper polynomial there. */
+    template <typename V>
+    static V oddSides (const QuadraticLanesOf<V>& q, V x, V magnitude, V up) noexcept
+    {
         const V upperSide = magnitude < q.upperEnd ? up : q.upperLimit;
         const V shaped = magnitude > q.upperKnee ? upperSide : magnitude;
         return flipSignBy (shaped, x);
     }
 
-private:
     int type = 0;
     Side upper, lower;
     QuadraticLanes uniformLanes {};   // this clipper's type-1 curve in every lane

@@ -81,13 +81,30 @@ struct OnePoleLanes
 constexpr float toHalfLog2 = -0.7213475108f;     // -0.5 / ln 2
 constexpr float fromHalfLog2 = -1.3862943649f;   // -2 ln 2
 
+// 2^-t = 1 - t ln 2 + t^2 ln 2^2 / 2 - t^3 ln 2^3 / 6 for the envelope's
+// drop t in one sample; within 1e-8 for |t| up to dropLimit.
+constexpr float dropC1 = -0.6931471806f;
+constexpr float dropC2 = 0.2402265070f;
+constexpr float dropC3 = -0.0555041087f;
+constexpr float dropLimit = 0.03125f;
+
 /** The strips of up to two channels in lanes 0 and 1; unused lanes run on
     zeros. The input filters are the written arithmetic. In the side chain
     every biquad is split into its new input term and the terms of earlier
     samples, which are ready before the gain is; with both sections' input
-    terms folded into one factor, the weighted side-chain sample is a single
-    multiply-add of the fraction of the gain, so the per-sample chain is:
-    that multiply-add, the square, the log, the envelope and the exp.
+    terms folded into one factor, the weighted side-chain sample is that
+    factor times the gain plus the earlier terms.
+
+    The gain is 2^u, and u drops by t in a sample: the gain of a sample is
+    the gain before it times 2^-t as a cubic in t, whose coefficients are
+    multiplied by everything else ahead of time, and every fourth sample
+    the gain before it comes afresh from the exp of u, which has a whole
+    sample to run off the chain. So the per-sample chain is: the cubic in
+    t, the log, the envelope step. The log's polynomial is scaled by
+    r = sqrt (attack coefficient) ahead of time, so that it gives r (level -
+    u), whose square is the attack's drop. A drop too large for the cubic
+    (an attack on a sudden rise of tens of dB) takes the exp of the new u
+    instead; that is rare, so its branch is almost always predicted.
 */
 template <class Ops, int channels>
 struct StripLanes
@@ -99,6 +116,7 @@ struct StripLanes
     alignas (16) Float4 samples[blockSize];
 
     explicit StripLanes (DbxChannelStrip* const* strips) noexcept
+        : attack (broadcast4 (strips[0]->attack)), release (broadcast4 (strips[0]->release))
     {
         for (int c = 0; c < channels; ++c)
         {
@@ -130,6 +148,12 @@ struct StripLanes
         }
     }
 
+    static Float4 dropGain (Float4 t, Float4 t2) noexcept
+    {
+        return Ops::mulAdd (t2, Ops::mulAdd (t, broadcast4 (dropC3), broadcast4 (dropC2)),
+                            Ops::mulAdd (t, broadcast4 (dropC1), broadcast4 (1.0f)));
+    }
+
     void process (float* const* out, const float* const* in, float inputGain, float outputGain) noexcept
     {
         const Float4 inScale = broadcast4 (4.0f * inputGain);
@@ -140,26 +164,51 @@ struct StripLanes
         const BiquadLanes h = sideHighPass, w = sideWeighting;
         Float4 hx1 = h.x1, hx2 = h.x2, hy1 = h.y1, hy2 = h.y2;
         Float4 wx1 = w.x1, wx2 = w.x2, wy1 = w.y1, wy2 = w.y2;
-        Float4 fraction = g, scale = broadcast4 (1.0f);
+
+        // The gain of the next sample is before * 2^-drop.
+        Float4 before = g, drop {};
         Float4 u = e * toHalfLog2;
         const Float4 rest = broadcast4 (DbxChannelStrip::restEnvelope * toHalfLog2);
-        const Float4 up = attack * fromHalfLog2, down = release;
+        const Float4 root = _mm_sqrt_ps (attack * -fromHalfLog2);
+        const MinusLog2Scaled scaledLog (root);
+        const Float4 fallScale = -release / root;
+        const Float4 smallScale = root * (toHalfLog2 * 1e-7f), smallFloor = root * (toHalfLog2 * 1e-4f);
+        const Float4 restRelease = -rest * release;
 
-        for (int i = 0; i < blockSize; ++i)
+        // One sample; refresh takes the next sample's before from the exp of
+        // u rather than from this sample's gain, which carries one rounding
+        // more at each step.
+        // The input filters do not depend on the compressor: their work
+        // runs in the shadow of its chain, a sample ahead, so that in each
+        // sample's instructions the chain's come first.
+        const auto filtered = [&] (int i)
         {
-            // The input filters do not depend on the compressor: their work
-            // runs in the shadow of its chain.
             Float4 input {};
             for (int c = 0; c < channels; ++c)
                 input[c] = in[c][i];
 
-            const Float4 x = preEmphasis.step (inputHighPass1.step (inputHighPass2.step (input))) * inScale;
+            return preEmphasis.step (inputHighPass1.step (inputHighPass2.step (input))) * inScale;
+        };
+
+        Float4 xNext = filtered (0);
+
+        const auto sample = [&] (int i, bool refresh)
+        {
+            const Float4 x = xNext;
 
             const Float4 highPassRest = Ops::mulAdd (h.a1, hy1, Ops::mulAdd (h.b1, hx1, Ops::mulAdd (h.b2, hx2, h.a2 * hy2)));
             const Float4 weightingRest = Ops::mulAdd (w.a1, wy1, Ops::mulAdd (w.b1, wx1, Ops::mulAdd (w.b2, wx2, w.a2 * wy2)));
-            const Float4 s = Ops::mulAdd (fraction, (x * inputTerms) * scale, Ops::mulAdd (w.b0, highPassRest, weightingRest));
+            const Float4 z = (x * inputTerms) * before;
+            const Float4 zRest = z + Ops::mulAdd (w.b0, highPassRest, weightingRest);
 
-            const Float4 y = (fraction * scale) * x;
+            // s = z 2^-drop + the earlier terms, the cubic's coefficients
+            // times z.
+            const Float4 drop2 = drop * drop;
+            const Float4 s = Ops::mulAdd (drop2, Ops::mulAdd (drop, z * dropC3, z * dropC2),
+                                          Ops::mulAdd (drop, z * dropC1, zRest));
+
+            const Float4 gain = before * dropGain (drop, drop2);
+            const Float4 y = x * gain;
             const Float4 highPassed = Ops::mulAdd (h.b0, y, highPassRest);
             hx2 = hx1;
             hx1 = y;
@@ -171,13 +220,40 @@ struct StripLanes
             wy1 = s;
             samples[i] = y;
 
-            const Float4 level = _mm_min_ps (minusHalfLog2<Ops> (Ops::mulAdd (s, s, broadcast4 (1e-7f))), rest);
-            const Float4 d = level - u;
-            u = level < u ? Ops::mulAdd (d * d, up, u) : Ops::mulAdd (d, down, u);
+            // The level -0.5 log2 (s^2 + 1e-7) is -log2 |s| plus
+            // -0.5 log2 (1 + 1e-7 / s^2), which is -0.5 / ln 2 1e-7 / s^2
+            // within 4e-9 down to s^2 = 1e-3. Below that the level is above
+            // the rest level either way, so the term may stop there; its
+            // reciprocal needs no more than 12 bits.
+            const Float4 small = _mm_max_ps (_mm_rcp_ps (s * s) * smallScale, smallFloor);
+            const Float4 d = minusLog2Magnitude<Ops> (s, small - u * root, scaledLog);   // r (level - u)
 
-            const Exp2Parts gain = exp2Parts<Ops> (u);
-            fraction = gain.fraction;
-            scale = gain.scale;
+            // A level below u attacks; a level at or above it releases,
+            // towards the rest level at most.
+            const Float4 rising = d * d;
+            const Float4 falling = _mm_max_ps (d * fallScale, Ops::mulAdd (u, release, restRelease));
+            const Float4 next = Ops::whereNegative (d, rising, falling);
+
+            if (i + 1 < blockSize)
+                xNext = filtered (i + 1);
+
+            before = refresh ? exp2<Ops> (u) : gain;
+            drop = next;
+            u = u - next;
+
+            if (__builtin_expect (_mm_movemask_ps (reinterpret_cast<__m128> (absLanes (next) > dropLimit)) != 0, 0))
+            {
+                before = exp2<Ops> (u);
+                drop = Float4 {};
+            }
+        };
+
+        for (int i = 0; i < blockSize; i += 4)
+        {
+            sample (i, false);
+            sample (i + 1, false);
+            sample (i + 2, false);
+            sample (i + 3, true);
         }
 
         sideHighPass.x1 = hx1;
@@ -188,7 +264,7 @@ struct StripLanes
         sideWeighting.x2 = wx2;
         sideWeighting.y1 = wy1;
         sideWeighting.y2 = wy2;
-        g = fraction * scale;
+        g = before * dropGain (drop, drop * drop);
         e = u * fromHalfLog2;
 
         const float outScale = 0.08f * outputGain;

@@ -5,6 +5,7 @@
 #include "engine/dsp/InstructionSet.h"
 #include "engine/dsp/TimeConstant.h"
 
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
@@ -19,11 +20,14 @@ constexpr int laneOfBand[DolbyChannelStrip::numBands] = { lowLane, residualLane,
 
 /** The bands of one strip in a Float4, or of two strips in a Float8 (strip c
     in lanes 4c to 4c + 3), so that AVX2 runs both channels in one vector.
-    Both sets keep the written arithmetic, unfused: the band envelopes feed
-    back through a gain of up to 10, and fusing even the gain's multiply-add
-    alone moved the output by 2e-6 relative RMS on the tests' programme.
+    Ops is Sse2Ops or Avx2Ops (InstructionSet.h). On AVX2 the envelope's
+    step is rearranged so that its chain is two fused multiply-adds, a
+    maximum and a select, and the clippers' polynomials are fused; that
+    moves the output by some 1e-7 relative RMS on the tests' programme,
+    since the band envelopes feed back through a gain of up to 10 and a
+    rounding does not stay put.
 */
-template <typename V>
+template <typename V, class Ops>
 struct StripKernel
 {
     static constexpr int strips = sizeof (V) / sizeof (Float4);
@@ -39,6 +43,10 @@ struct StripKernel
     V b0, b1, b2, a1, a2, x1, x2, y1, y2;
 
     V envelope, attack, release;
+
+    // The envelope step's constants: the attack's root r, and 0.01 r,
+    // 10 r and 110 r; the release over r.
+    V root, root001, root10, root110, releaseOverRoot;
     Clipper::QuadraticLanesOf<V> bandClip;
 
     /** One Float4 per strip, side by side. */
@@ -120,6 +128,13 @@ struct StripKernel
         envelope = bandLanes (&DolbyChannelStrip::Band::envelope);
         attack = bandLanes (&DolbyChannelStrip::Band::attack);
         release = bandLanes (&DolbyChannelStrip::Band::release);
+        root = attack;
+        for (int j = 0; j < 4 * strips; ++j)
+            root[j] = std::sqrt (attack[j]);
+        root001 = 0.01f * root;
+        root10 = 10.0f * root;
+        root110 = 110.0f * root;
+        releaseOverRoot = release / root;
 
         bandClip = clipLanes ([this] (int c) -> const Clipper::QuadraticLanes& { return strip[c]->bandClipLanes; });
     }
@@ -166,17 +181,41 @@ struct StripKernel
         const V r = inputLanes (in, i) - low - high;
         const V s = shuffleStrips<4 + residualLane, lowLane, highLane, veryHighLane> (y, r);
 
-        // The feedback compressor of every band.
-        const V g = maxLanes (V {} + 0.01f, 10.0f - 110.0f * envelope);
+        // The feedback compressor of every band: g = max (0.01, 10 - 110 e),
+        // a = |g s| = g |s| and d = a - e.
+        const V g = maxLanes (V {} + 0.01f, Ops::mulAdd (V {} - 110.0f, envelope, V {} + 10.0f));
         const V v = g * s;
-        const V a = g * absLanes (s);   // |g s| exactly, with the abs off the chain
-        const V d = a - envelope;
-        const V rising = envelope + d * d * attack;
-        const V falling = envelope + (maxLanes (V {}, a - 0.08f) - envelope) * release;
-        envelope = a > envelope ? rising : falling;
+
+        if constexpr (Ops::fused)
+        {
+            // Every step is kept off the envelope's chain that can be: with
+            // the attack's root r, r d is the larger of r (0.01 |s| - e) and
+            // r (10 |s| - (110 |s| + 1) e), so that the attack e + d^2 attack
+            // is one multiply-add, and the release e + (max (0, a - 0.08) - e)
+            // release is the larger of e - e release and e - 0.08 release +
+            // r d (release / r).
+            const V magnitude = absLanes (s);
+            const V rd = maxLanes (Ops::mulAdd (envelope, V {} - root, root001 * magnitude),
+                                   Ops::mulAdd (Ops::mulAdd (V {} - root110, magnitude, V {} - root), envelope, root10 * magnitude));
+            const V rising = Ops::mulAdd (rd, rd, envelope);
+            const V falling = maxLanes (Ops::mulAdd (V {} - envelope, release, envelope),
+                                        Ops::mulAdd (rd, releaseOverRoot, Ops::mulAdd (V {} - 0.08f, release, envelope)));
+            envelope = rd > 0.0f ? rising : falling;
+        }
+        else
+        {
+            // Without fused multiply-adds the rearranged step costs more
+            // operations than its chain saves: the written step, with the
+            // abs off the chain.
+            const V a = g * absLanes (s);
+            const V d = a - envelope;
+            const V rising = envelope + d * d * attack;
+            const V falling = envelope + (maxLanes (V {}, a - 0.08f) - envelope) * release;
+            envelope = a > envelope ? rising : falling;
+        }
 
         if constexpr (oddClippers)
-            bands[i] = Clipper::processOddQuadratic (bandClip, v, a);
+            bands[i] = Clipper::processOddQuadraticHorner<Ops> (bandClip, v, absLanes (v));
         else
             bands[i] = Clipper::processQuadratic (bandClip, v);
     }
@@ -214,7 +253,7 @@ struct StripKernel
         transposeStrips (s0, s1, s2, s3);   // now residual, low, high, very high
 
         const V sum = m.vocal != 0 ? s2 + s3 : s0 + s1 + s2 + s3;
-        const V clipped = m.oddFinal ? Clipper::processOddQuadratic (m.finalLanes, sum, absLanes (sum)) : sum;
+        const V clipped = m.oddFinal ? Clipper::processOddQuadraticHorner<Ops> (m.finalLanes, sum, absLanes (sum)) : sum;
 
         for (int c = 0; c < strips; ++c)
             std::memcpy (out[c] + i, reinterpret_cast<const float*> (&clipped) + 4 * c, sizeof (Float4));
@@ -248,9 +287,12 @@ struct StripKernel
 
 /** The kernels' passes, each kernel's steps beside the others' so that
     their recurrences overlap. In one pass the input terms and the sums run
-    in the same loop as the envelope chain, in its shadow; that pays when one
-    eight-lane kernel holds both strips, while two four-lane kernels' state
-    already fills SSE2's sixteen registers and the passes stay apart.
+    in the same loop as the envelope chain, in its shadow, each behind a
+    step of the chain (a sample's input terms after the step before it, four
+    samples' sums two steps into the next four) so that the chain's
+    instructions come first; that pays when one eight-lane kernel holds both
+    strips, while two four-lane kernels' state already fills SSE2's sixteen
+    registers and the passes stay apart.
 */
 template <bool oddClippers, bool onePass, typename... Kernels>
 void runSteps (Kernels&... k) noexcept
@@ -260,15 +302,19 @@ void runSteps (Kernels&... k) noexcept
 
     if constexpr (onePass)
     {
+        (k.feedForward (0), ...);
         for (int i = 0; i < blockSize; i += 4)
         {
             for (int j = i; j < i + 4; ++j)
             {
-                (k.feedForward (j), ...);
                 (k.template step<oddClippers> (j), ...);
+                if (j + 1 < blockSize)
+                    (k.feedForward (j + 1), ...);
+                if (j == i + 1 && i >= 4)
+                    sum (i - 4);
             }
-            sum (i);
         }
+        sum (blockSize - 4);
     }
     else
     {
@@ -294,11 +340,11 @@ void runKernels (Kernels&... k) noexcept
 
 void processSse2 (DolbyChannelStrip* const* strips, float* const* out, const float* const* in, int count) noexcept
 {
-    StripKernel<Float4> first (strips, out, in);
+    StripKernel<Float4, Sse2Ops> first (strips, out, in);
 
     if (count == 2)
     {
-        StripKernel<Float4> second (strips + 1, out + 1, in + 1);
+        StripKernel<Float4, Sse2Ops> second (strips + 1, out + 1, in + 1);
         runKernels<false> (first, second);
     }
     else
@@ -314,12 +360,12 @@ void processAvx2 (DolbyChannelStrip* const* strips, float* const* out, const flo
 #if QS_DSP_EIGHT_LANE_KERNELS
     if (count == 2)
     {
-        StripKernel<Float8> both (strips, out, in);
+        StripKernel<Float8, Avx2Ops> both (strips, out, in);
         runKernels<true> (both);
         return;
     }
 #endif
-    StripKernel<Float4> first (strips, out, in);
+    StripKernel<Float4, Avx2Ops> first (strips, out, in);
     runKernels<true> (first);
 }
 

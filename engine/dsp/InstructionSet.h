@@ -33,6 +33,8 @@ InstructionSet supportedInstructionSet (InstructionSet wanted) noexcept;
 */
 struct Sse2Ops
 {
+    static constexpr bool fused = false;
+
     /** a b + c, rounded twice. */
     static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept { return a * b + c; }
 
@@ -42,18 +44,37 @@ struct Sse2Ops
         const Float4 shift = broadcast4 (0x1.8p23f);
         return (x + shift) - shift;
     }
+
+    /** a where the sign bit of mask is set, else b. */
+    static Float4 whereNegative (Float4 mask, Float4 a, Float4 b) noexcept
+    {
+        const Int4 negative = reinterpret_cast<Int4> (mask) >> 31;
+        return reinterpret_cast<Float4> ((reinterpret_cast<Int4> (a) & negative) | (reinterpret_cast<Int4> (b) & ~negative));
+    }
 };
 
 struct Avx2Ops
 {
+    static constexpr bool fused = true;
+
     /** a b + c, rounded once. */
     [[gnu::target ("avx2,fma")]] static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept
     {
         return _mm_fmadd_ps (a, b, c);
     }
 
+    [[gnu::target ("avx2,fma")]] static Float8 mulAdd (Float8 a, Float8 b, Float8 c) noexcept
+    {
+        return _mm256_fmadd_ps (a, b, c);
+    }
+
     [[gnu::target ("avx2,fma")]] static Float4 nearest (Float4 x) noexcept
     {
         return _mm_round_ps (x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    }
+
+    [[gnu::target ("avx2,fma")]] static Float4 whereNegative (Float4 mask, Float4 a, Float4 b) noexcept
+    {
+        return _mm_blendv_ps (b, a, mask);
     }
 };

@@ -43,7 +43,9 @@ public:
         int getSaveDelay() const noexcept { return saveAtOnce ? 0 : -1; }
 
         PreferencesSet& preferences;
-        bool saveAtOnce = false;
+        // A change the user makes is on disk before anything else can happen:
+        // a program that ends without its shutdown keeps it.
+        bool saveAtOnce = true;
 
     private:
         JUCE_DECLARE_NON_COPYABLE (Carer)

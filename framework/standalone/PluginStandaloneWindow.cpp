@@ -7,7 +7,10 @@
 #include "framework/util/FileReplacement.h"
 #include "framework/util/SafeXml.h"
 #include "framework/util/StartupNotices.h"
+#include "framework_ui/ScreenFittingAlertWindow.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
+
+#include <cstdio>
 
 namespace zt
 {
@@ -21,6 +24,12 @@ namespace
     constexpr auto windowYKey = "windowY";
     constexpr auto windowMaximisedKey = "windowMaximised";
     constexpr auto noticeTitle = "Qor Sorvalen error";
+    constexpr auto deviceTitle = "Audio device";
+
+    // Device watch, settings check and retries of a lost device share one beat.
+    constexpr int checkIntervalMs = 1000;
+    // A change that keeps changing is written after this many checks at the latest.
+    constexpr int maxChecksPending = 4;
 
     // Far beyond any desktop, and far enough from the int limits that no
     // sum of a position and a size can overflow.
@@ -90,11 +99,16 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     const auto numInputs = processor != nullptr ? processor->getChannelCountOfBus (true, 0) : 0;
     const auto numOutputs = processor != nullptr ? processor->getChannelCountOfBus (false, 0) : 0;
     const auto savedAudioSetup = parseXmlSafely (settings->getValue (audioSetupKey));
-    JackConsoleMessages::install (savedAudioSetup != nullptr && savedAudioSetup->getStringAttribute ("deviceType") == "JACK");
+    // libjack's own lines about a server that is not there say nothing the
+    // one line of reportStartDevice does not.
+    JackConsoleMessages::install (false);
 
     // The error text is not shown: a device that cannot be opened leaves the
     // window running without audio, and the user can pick another device.
     deviceManager->initialise (numInputs, numOutputs, savedAudioSetup.get(), true, {}, nullptr);
+    deviceInputs = numInputs;
+    deviceOutputs = numOutputs;
+    reportStartDevice (savedAudioSetup.get());
 
     if (processor != nullptr)
     {
@@ -110,6 +124,13 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     // moved later shows at (0, 0) before it jumps.
     addToDesktop();
 
+    // The file as it is now counts as written: the first check writes only a change.
+    if (settings != nullptr && saveSettingsAtExit)
+        if (auto document = settings->createXml ("PROPERTIES"))
+            writtenSettings = document->toString();
+
+    startTimer (checkIntervalMs);
+
     // What the start found that no editor content has shown by then.
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<PluginStandaloneWindow> (this)]
     {
@@ -122,7 +143,9 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
 {
     // JUCE deletes dismissed dialogs later, after the application and with it
     // this window and its device manager are gone: the dialog goes now.
+    stopTimer();
     delete audioSettingsDialog.getComponent();
+    delete lostDeviceAlert.getComponent();
     storeSettingsAndClose();
 }
 
@@ -142,6 +165,10 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* component
 
     if (deviceManager == nullptr)
         return;
+
+    // The dialog shows the device as it is: the lost one again when it is back.
+    if (isDeviceLost())
+        reopenLostDevice();
 
     const auto acceptsMidi = processor != nullptr && processor->acceptsMidi();
     const auto producesMidi = processor != nullptr && processor->producesMidi();
@@ -177,6 +204,11 @@ juce::File PluginStandaloneWindow::getSettingsFile()
     const auto* resources = PluginResources::getInstance();
     const auto& folders = resources != nullptr && resources->isInitialised() ? resources->getSettings() : defaults;
     return folders.baseFolder.getChildFile (folders.maker).getChildFile (folders.product).getChildFile (settingsFileName);
+}
+
+juce::Point<int> PluginStandaloneWindow::getFramePosition (juce::Point<int> contentPosition, juce::BorderSize<int> frame)
+{
+    return { contentPosition.x - frame.getLeft(), contentPosition.y - frame.getTop() };
 }
 
 juce::Rectangle<int> PluginStandaloneWindow::constrainToUserAreas (juce::Rectangle<int> bounds,
@@ -290,22 +322,312 @@ void PluginStandaloneWindow::restoreProcessorState()
     processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 }
 
+void PluginStandaloneWindow::reportStartDevice (const juce::XmlElement* savedSetup)
+{
+    auto* device = deviceManager->getCurrentAudioDevice();
+    const auto running = device != nullptr && device->isOpen();
+    const auto savedJack = savedSetup != nullptr && savedSetup->getStringAttribute ("deviceType") == "JACK";
+
+    // Without any device, the saved one is waited for as a lost one is
+    // (a JACK server started after the program, say).
+    if (! running && savedSetup != nullptr && savedSetup->getStringAttribute ("audioOutputDeviceName").isNotEmpty())
+    {
+        unopenedSetup = std::make_unique<juce::XmlElement> (*savedSetup);
+        lostDevice = "\"" + savedSetup->getStringAttribute ("audioOutputDeviceName") + "\" ("
+                     + savedSetup->getStringAttribute ("deviceType") + ")";
+    }
+
+    if (savedJack && (device == nullptr || device->getTypeName() != "JACK"))
+    {
+        const auto instead = running ? "using the " + device->getTypeName() + " device \"" + device->getName() + "\" instead"
+                                     : juce::String ("no other audio device could be opened either");
+        std::fprintf (stderr, "Qor Sorvalen: the JACK server is not running; %s.\n", instead.toRawUTF8());
+    }
+
+    if (running)
+        runningDevice = device;
+}
+
+void PluginStandaloneWindow::showDeviceMessage (const juce::String& text)
+{
+    if (lostDeviceAlert != nullptr)
+        lostDeviceAlert->exitModalState (0);
+
+    // Over the editor, at the editor's zoom, as the editor's own messages are.
+    auto* over = getContentComponent() != nullptr ? getContentComponent() : static_cast<juce::Component*> (this);
+    auto alert = std::make_unique<ScreenFittingAlertWindow> (deviceTitle, text, juce::MessageBoxIconType::NoIcon, over);
+    alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    lostDeviceAlert = alert.release();
+    lostDeviceAlert->enterModalState (true, nullptr, true);
+}
+
+void PluginStandaloneWindow::timerCallback()
+{
+    watchDevice();
+
+    // A change is written once it has held for one check (a knob let go, a
+    // window put down), or after a few checks while it keeps changing.
+    const auto text = collectSettings();
+
+    if (text.isEmpty() || text == writtenSettings)
+    {
+        pendingSettings = {};
+        checksPending = 0;
+        return;
+    }
+
+    if (text == pendingSettings || ++checksPending >= maxChecksPending)
+    {
+        writeSettingsText (text);
+        return;
+    }
+
+    pendingSettings = text;
+}
+
+juce::String PluginStandaloneWindow::collectSettings()
+{
+    if (settings == nullptr || ! saveSettingsAtExit)
+        return {};
+
+    storeWindowPlace();
+    storeSessionState();
+
+    if (deviceManager != nullptr)
+        settings->setValue (audioSetupKey, deviceManager->createStateXml().get());
+
+    const auto document = settings->createXml ("PROPERTIES");
+    return document != nullptr ? document->toString() : juce::String();
+}
+
+bool PluginStandaloneWindow::writeSettingsText (const juce::String& text)
+{
+    pendingSettings = {};
+    checksPending = 0;
+
+    if (text.isEmpty() || text == writtenSettings)
+        return false;
+
+    // Through the one writer: a sudden end leaves the old file or the new one whole.
+    const auto file = settings->getFile();
+
+    if (! file.getParentDirectory().createDirectory()
+        || FileReplacement::writeText (file, text) != FileReplacement::Outcome::replaced)
+        return false;
+
+    writtenSettings = text;
+    return true;
+}
+
+bool PluginStandaloneWindow::writeSettingsIfChanged()
+{
+    return writeSettingsText (collectSettings());
+}
+
+void PluginStandaloneWindow::watchDevice()
+{
+    if (deviceManager == nullptr)
+        return;
+
+    auto* device = deviceManager->getCurrentAudioDevice();
+    const auto running = device != nullptr && device->isOpen() && device->isPlaying();
+
+    if (isDeviceLost())
+    {
+        // Back, or the user chose another device meanwhile.
+        if (running || reopenLostDevice())
+        {
+            lostDevice = {};
+            unopenedSetup.reset();
+            runningDevice = deviceManager->getCurrentAudioDevice();
+
+            if (lostDeviceAlert != nullptr)
+                lostDeviceAlert->exitModalState (0);
+        }
+
+        return;
+    }
+
+    // A device the user replaced or that failed to open is gone from the
+    // manager; one that stops while it is still the current one was lost.
+    if (device == nullptr || device != runningDevice || running)
+    {
+        runningDevice = running ? device : nullptr;
+        return;
+    }
+
+    lostDevice = "\"" + device->getName() + "\" (" + device->getTypeName() + ")";
+    runningDevice = nullptr;
+
+    // Closed, so the settings show no device instead of a dead one's zeros;
+    // the manager keeps its setup, which the retries open again.
+    deviceManager->closeAudioDevice();
+    deviceManager->sendChangeMessage();
+
+    showDeviceMessage ("The audio device " + lostDevice + " has stopped, so Qor Sorvalen has no sound.\n\n"
+                       "It is opened again as soon as it is back; \"Audio settings\" in the menu chooses another one.");
+}
+
+bool PluginStandaloneWindow::reopenLostDevice()
+{
+    if (deviceManager == nullptr)
+        return false;
+
+    if (auto* device = deviceManager->getCurrentAudioDevice(); device != nullptr && device->isOpen())
+        return true;
+
+    if (unopenedSetup != nullptr)
+        return openUnopenedSetup();
+
+    const auto setup = deviceManager->getAudioDeviceSetup();
+    auto* type = deviceManager->getCurrentDeviceTypeObject();
+
+    if (type == nullptr || (setup.outputDeviceName.isEmpty() && setup.inputDeviceName.isEmpty()))
+        return false;
+
+    // Opened only once the device is listed again, so that a retry without
+    // it changes nothing in the manager.
+    type->scanForDevices();
+    const auto listed = [type] (const juce::String& name, bool input)
+    {
+        return name.isEmpty() || type->getDeviceNames (input).contains (name);
+    };
+
+    if (! listed (setup.outputDeviceName, false) || ! listed (setup.inputDeviceName, true))
+        return false;
+
+    deviceManager->restartLastAudioDevice();
+    auto* device = deviceManager->getCurrentAudioDevice();
+    return device != nullptr && device->isOpen();
+}
+
+bool PluginStandaloneWindow::openUnopenedSetup()
+{
+    // The saved setup that did not open at the start, opened from its XML as
+    // the start would have once its device is listed.
+    const auto typeName = unopenedSetup->getStringAttribute ("deviceType");
+    const auto output = unopenedSetup->getStringAttribute ("audioOutputDeviceName");
+    const auto input = unopenedSetup->getStringAttribute ("audioInputDeviceName");
+
+    for (auto* type : deviceManager->getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() != typeName)
+            continue;
+
+        type->scanForDevices();
+
+        if (! type->getDeviceNames (false).contains (output) || (input.isNotEmpty() && ! type->getDeviceNames (true).contains (input)))
+            return false;
+
+        deviceManager->initialise (deviceInputs, deviceOutputs, unopenedSetup.get(), false, {}, nullptr);
+        auto* device = deviceManager->getCurrentAudioDevice();
+
+        if (device == nullptr || ! device->isOpen())
+            return false;
+
+        unopenedSetup.reset();
+        return true;
+    }
+
+    return false;
+}
+
 void PluginStandaloneWindow::showStartupNotices()
 {
     for (const auto& notice : StartupNotices::takeAll())
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, notice.title, notice.text, "OK", this);
+
+    // Said in the window, not only by an empty settings box when asked.
+    if (deviceManager == nullptr || runningDevice != nullptr)
+        return;
+
+    if (isDeviceLost())
+        showDeviceMessage ("The audio device " + lostDevice + " could not be opened, so Qor Sorvalen runs without sound.\n\n"
+                           "It is opened as soon as it is there; \"Audio settings\" in the menu chooses another one.");
+    else
+        showDeviceMessage ("No audio device could be opened, so Qor Sorvalen runs without sound.\n\n"
+                           "Choose a device under \"Audio settings\" in the menu once one is there.");
 }
 
 void PluginStandaloneWindow::saveSettings()
 {
     // The file opened at start: the resources that named it may be gone by now.
-    const auto file = settings->getFile();
-
-    if (! saveSettingsAtExit || ! file.getParentDirectory().createDirectory())
+    if (! saveSettingsAtExit)
         return;
 
     if (auto document = settings->createXml ("PROPERTIES"))
-        FileReplacement::writeText (file, document->toString());
+        writeSettingsText (document->toString());
+}
+
+juce::BorderSize<int> PluginStandaloneWindow::getFrameSize() const
+{
+    // Nothing without a window manager, or before it has framed the window.
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+
+    return {};
+}
+
+void PluginStandaloneWindow::storeWindowPlace()
+{
+    if (settings == nullptr)
+        return;
+
+    const auto fullScreen = isFullScreen();
+    settings->setValue (windowMaximisedKey, fullScreen);
+
+    if (fullScreen)
+        return;
+
+    // The frame's corner: a window manager places the frame where the
+    // content was asked to go, so storing the content's would move the
+    // window down by its title bar at every start.
+    const auto frame = getFrameSize();
+    const auto place = getFramePosition (getPosition(), frame);
+    settings->setValue (windowXKey, place.x);
+    settings->setValue (windowYKey, place.y);
+}
+
+bool PluginStandaloneWindow::storeSessionState()
+{
+    // The failed-load processor gives no state; writing it would replace the
+    // last good state with nothing, and the next successful start would come
+    // up at the defaults.
+    if (settings == nullptr || processor == nullptr || dynamic_cast<FailedAudioProcessor*> (processor.get()) != nullptr)
+        return false;
+
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    settings->setValue (filterStateKey, state.toBase64Encoding());
+    return true;
+}
+
+void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)
+{
+    juce::DocumentWindow::childBoundsChanged (child);
+
+    // A content that grows (a larger zoom) keeps the window on the screen.
+    if (child == getContentComponent() && isOnDesktop() && ! isFullScreen())
+        keepOnScreen();
+}
+
+void PluginStandaloneWindow::keepOnScreen()
+{
+    const auto frame = getFrameSize();
+    const auto outer = frame.addedTo (getBounds());
+    juce::Array<juce::Rectangle<int>> userAreas;
+
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        userAreas.add (display.userArea);
+
+    if (userAreas.isEmpty())
+        return;
+
+    const auto placed = constrainToUserAreas (outer, userAreas);
+
+    if (placed != outer)
+        setTopLeftPosition (placed.getX() + frame.getLeft(), placed.getY() + frame.getTop());
 }
 
 void PluginStandaloneWindow::restoreWindowPosition()
@@ -331,14 +653,7 @@ void PluginStandaloneWindow::storeSettingsAndClose()
 {
     if (settings != nullptr)
     {
-        const auto fullScreen = isFullScreen();
-        settings->setValue (windowMaximisedKey, fullScreen);
-
-        if (! fullScreen)
-        {
-            settings->setValue (windowXKey, getX());
-            settings->setValue (windowYKey, getY());
-        }
+        storeWindowPlace();
 
         if (deviceManager != nullptr)
             settings->setValue (audioSetupKey, deviceManager->createStateXml().get());
@@ -353,15 +668,7 @@ void PluginStandaloneWindow::storeSettingsAndClose()
         deviceManager.reset();
     }
 
-    // The failed-load processor gives no state; writing it would replace the
-    // last good state with nothing, and the next successful start would come
-    // up at the defaults.
-    if (settings != nullptr && processor != nullptr && dynamic_cast<FailedAudioProcessor*> (processor.get()) == nullptr)
-    {
-        juce::MemoryBlock state;
-        processor->getStateInformation (state);
-        settings->setValue (filterStateKey, state.toBase64Encoding());
-    }
+    storeSessionState();
 
     player.setProcessor (nullptr);
 

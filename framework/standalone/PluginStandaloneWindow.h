@@ -13,7 +13,8 @@ namespace zt
     the processor's editor and keeps the window position, the device setup and
     the processor's host state in "standalone.xml" between runs.
 */
-class PluginStandaloneWindow : public juce::DocumentWindow
+class PluginStandaloneWindow : public juce::DocumentWindow,
+                               private juce::Timer
 {
 public:
     /** Makes the processor to host; may return nothing. The caller owns it. */
@@ -52,6 +53,24 @@ public:
     static juce::Rectangle<int> constrainToUserAreas (juce::Rectangle<int> bounds,
                                                       const juce::Array<juce::Rectangle<int>>& userAreas);
 
+    /** The top-left corner of the window's frame for a content at this
+        position with this frame around it: what "standalone.xml" keeps, so
+        that a window manager that places the frame there puts the content
+        back where it was. */
+    static juce::Point<int> getFramePosition (juce::Point<int> contentPosition, juce::BorderSize<int> frame);
+
+    /** Writes "standalone.xml" now when the window place, the device setup or
+        the session differ from what the file holds; false when it was not
+        written (unchanged, or the file is not to be saved). */
+    bool writeSettingsIfChanged();
+
+    /** Tries once to reopen the device that stopped under the program;
+        true when the device runs (again). */
+    bool reopenLostDevice();
+
+    /** Whether the device that ran has stopped and not been reopened yet. */
+    bool isDeviceLost() const noexcept { return lostDevice.isNotEmpty(); }
+
     juce::AudioProcessor* getProcessor() const noexcept { return processor.get(); }
     juce::AudioDeviceManager* getDeviceManager() const noexcept { return deviceManager.get(); }
 
@@ -69,6 +88,18 @@ private:
     void saveSettings();
     void restoreWindowPosition();
     void storeSettingsAndClose();
+    juce::BorderSize<int> getFrameSize() const;
+    void storeWindowPlace();
+    bool storeSessionState();
+    void timerCallback() override;
+    juce::String collectSettings();
+    bool writeSettingsText (const juce::String& text);
+    void watchDevice();
+    void reportStartDevice (const juce::XmlElement* savedSetup);
+    bool openUnopenedSetup();
+    void showDeviceMessage (const juce::String& text);
+    void childBoundsChanged (juce::Component* child) override;
+    void keepOnScreen();
 
     // Constructed first and destroyed last: the device manager and the
     // processor both refer to it.
@@ -80,6 +111,20 @@ private:
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     // Deleted before the device manager, which its selector listens to.
     juce::Component::SafePointer<juce::DialogWindow> audioSettingsDialog;
+
+    // What "standalone.xml" holds, and what the last check found: the file is
+    // written once a change has held for a check, or has waited a few.
+    juce::String writtenSettings, pendingSettings;
+    int checksPending = 0;
+
+    // The device that last ran, and the one that stopped under the program
+    // ("name (type)", empty while none is lost) with the message about it.
+    juce::AudioIODevice* runningDevice = nullptr;
+    juce::String lostDevice;
+    juce::Component::SafePointer<juce::AlertWindow> lostDeviceAlert;
+    // The saved setup when nothing opened at the start, and the channels asked for.
+    std::unique_ptr<juce::XmlElement> unopenedSetup;
+    int deviceInputs = 0, deviceOutputs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace zt
 {
 
@@ -15,11 +17,20 @@ bool openInDefaultBrowser (const juce::URL& url);
 /** Whether openInDefaultBrowser accepts the address. */
 bool isOpenableWebAddress (const juce::URL& url);
 
+/** Called on the message thread when the opener could not be started or
+    ended with a failure (xdg-open exits 3 when no program handles the type). */
+using OpenFailedCallback = std::function<void()>;
+
 /** Opens a file with the desktop's handler for its type, or a folder in the
     file manager, through xdg-open with the absolute path as one argument.
     False when xdg-open could not be started; whether the file exists is for
-    xdg-open to find out. Message thread only.
+    xdg-open to find out. Every opener is waited for, so none is left behind
+    as a defunct process; onFailure, when given, hears of one that failed.
+    Message thread only.
 */
-bool openWithDefaultHandler (const juce::File& fileOrFolder);
+bool openWithDefaultHandler (const juce::File& fileOrFolder, OpenFailedCallback onFailure = {});
+
+/** How many openers have been started and not yet waited for. */
+int getNumRunningOpeners();
 
 } // namespace zt

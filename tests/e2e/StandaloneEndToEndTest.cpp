@@ -254,6 +254,11 @@ const juce::Point<int> modelSwitchCentre { 103, 111 };
 const juce::Point<int> cassetteCentre { 710, 109 };
 const juce::Point<int> whiteDryKnobCentre { 208, 122 };
 const juce::Rectangle<int> meterArea { 559, 102, 248, 16 };
+const juce::Point<int> burgerButtonCentre { 910, 20 };
+const juce::Point<int> preferencesItem { 892, 97 };
+const juce::Point<int> showScribblesBox { 21, 108 };
+const juce::Point<int> exportItem { 885, 237 };
+const juce::Point<int> currentStateItem { 805, 237 };
 
 /** The reviewed looks of the editor, kept for review beside the documentation. */
 juce::File referenceScreenshot (const juce::String& name)
@@ -355,22 +360,45 @@ protected:
         ASSERT_TRUE (display.start (scratch)) << display.server->readLog();
 
         serverName = "qs-e2e-" + juce::String (getpid());
-        jackServer = std::make_unique<ScopedProcess> (
-            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
-            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd.log"));
-
-        loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
-        ASSERT_NE (loop, nullptr) << jackServer->readLog();
-        ASSERT_EQ (loop->getSampleRate(), sampleRate);
-        ASSERT_EQ (loop->getBufferSize(), jackBlockSize);
+        ASSERT_NO_FATAL_FAILURE (startJackServer());
 
         probe = XDisplayProbe::open (display.name);
         ASSERT_NE (probe, nullptr);
     }
 
+    /** The named JACK server and the test's own client of it. */
+    void startJackServer()
+    {
+        jackServer = std::make_unique<ScopedProcess> (
+            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
+            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
+
+        loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
+        ASSERT_NE (loop, nullptr) << jackServer->readLog();
+        ASSERT_EQ (loop->getSampleRate(), sampleRate);
+        ASSERT_EQ (loop->getBufferSize(), jackBlockSize);
+    }
+
+    /** openbox on the test's display, as a user's desktop has a window manager. */
+    void startWindowManager()
+    {
+        const juce::File openbox ("/usr/bin/openbox");
+        ASSERT_TRUE (openbox.existsAsFile()) << "openbox is missing: scripts/setup installs it";
+        const auto home = scratch.getChildFile ("wm-home");
+        ASSERT_TRUE (home.createDirectory().wasOk());
+        windowManager = std::make_unique<ScopedProcess> (
+            juce::StringArray { openbox.getFullPathName(), "--sm-disable" },
+            juce::StringArray { "DISPLAY=" + display.name, "HOME=" + home.getFullPathName(),
+                                "XDG_CONFIG_HOME=" + home.getChildFile ("config").getFullPathName(),
+                                "XDG_CACHE_HOME=" + home.getChildFile ("cache").getFullPathName() },
+            scratch.getChildFile ("openbox.log"));
+        ASSERT_TRUE (probe->waitForWindowManager (10000)) << windowManager->readLog();
+    }
+
     void TearDown() override
     {
         application.reset();
+        windowManager.reset();
         loop.reset();
         jackServer.reset();
         probe.reset();
@@ -428,7 +456,15 @@ protected:
             window = probe->findWindow (applicationTitle, 100);
 
         ASSERT_NE (window, 0UL) << "no window within " << startTimeoutMs << " ms\n" << application->readLog();
+        ASSERT_NO_FATAL_FAILURE (connectApplication());
 
+        if (settle)
+            juce::Thread::sleep (3000);
+    }
+
+    /** Only the test's signal reaches the application, and its output reaches the test. */
+    void connectApplication()
+    {
         for (int channel = 1; channel <= JackLoopClient::numChannels; ++channel)
         {
             const auto in = juce::String (applicationJackClient) + ":in_" + juce::String (channel);
@@ -443,9 +479,20 @@ protected:
             ASSERT_TRUE (loop->connect (loop->getSendPortName (channel - 1), in));
             ASSERT_TRUE (loop->connect (out, loop->getReturnPortName (channel - 1)));
         }
+    }
 
-        if (settle)
-            juce::Thread::sleep (3000);
+    /** Quits as the title bar's close button does. */
+    void closeByTitleBar()
+    {
+        probe->requestClose (window);
+        ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << application->readLog();
+        EXPECT_EQ (application->getExitCode(), 0) << application->readLog();
+    }
+
+    /** A value of "preferences.xml" as the program stores it (JSON text). */
+    juce::String readPreference (const juce::String& key) const
+    {
+        return juce::PropertiesFile (userFolder.getChildFile ("preferences.xml"), settingsOptions()).getValue (key);
     }
 
     /** The output for the signal, and its error against both models. */
@@ -582,7 +629,8 @@ protected:
     juce::File scratch, userFolder, runtimeFolder, settingsFile;
     VirtualDisplay display;
     juce::String serverName;
-    std::unique_ptr<ScopedProcess> jackServer;
+    std::unique_ptr<ScopedProcess> jackServer, windowManager;
+    int jackStarts = 0;
     std::unique_ptr<JackLoopClient> loop;
     std::unique_ptr<XDisplayProbe> probe;
     std::unique_ptr<ScopedProcess> application;
@@ -775,6 +823,193 @@ TEST_F (StandaloneEndToEnd, TheEditorDrivesTheEffectOnLiveAudioAndLooksAsReviewe
     juce::Thread::sleep (500);
     ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-scribble"));
     ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
+// On a desktop with a window manager the window comes back where the user
+// left it, start after start, quit by its title bar's close button; a zoom
+// too large for the screen and a place kept from a larger screen still
+// leave the whole window, toolbar and all, on the screen.
+TEST_F (StandaloneEndToEnd, UnderAWindowManagerTheWindowOpensWhereItWasLeftAndOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE (startWindowManager());
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
+
+    // Framed and placed by the window manager first, then moved as a user would.
+    juce::Thread::sleep (1000);
+    const auto first = probe->getBounds (window).getPosition();
+    probe->move (window, { 200, 150 });
+    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() != first; }, 5000));
+    juce::Thread::sleep (500);
+    const auto left = probe->getBounds (window).getPosition();
+
+    for (int run = 2; run <= 4; ++run)
+    {
+        ASSERT_NO_FATAL_FAILURE (closeByTitleBar());
+        ASSERT_NO_FATAL_FAILURE (startApplication (run, false));
+        juce::Thread::sleep (1000);
+        EXPECT_EQ (probe->getBounds (window).getPosition(), left) << "start " << run;
+    }
+
+    ASSERT_NO_FATAL_FAILURE (closeByTitleBar());
+
+    {
+        juce::PropertiesFile settings (settingsFile, settingsOptions());
+        settings.setValue ("windowX", 1700);
+        settings.setValue ("windowY", 1000);
+        ASSERT_TRUE (settings.save());
+        juce::PropertiesFile preferences (userFolder.getChildFile ("preferences.xml"), settingsOptions());
+        preferences.setValue ("userScalePercent", "200");
+        ASSERT_TRUE (preferences.save());
+    }
+
+    ASSERT_NO_FATAL_FAILURE (startApplication (5, false));
+    juce::Thread::sleep (1500);
+    const auto bounds = probe->getBounds (window);
+    const juce::Rectangle<int> screen (0, 0, 1280, 800);
+    EXPECT_TRUE (screen.contains (bounds)) << bounds.toString();
+    EXPECT_GT (bounds.getY(), 0) << "the title bar is on the screen too";
+    EXPECT_GT (bounds.getWidth(), 930) << "zoomed as far as the screen allows: " << bounds.toString();
+    ASSERT_NO_FATAL_FAILURE (closeByTitleBar());
+    EXPECT_EQ (readPreference ("userScalePercent"), "200") << "the chosen zoom is kept";
+}
+
+// A JACK server that stops under the program is told in the window; once it
+// is back the device opens again by itself and the audio flows.
+TEST_F (StandaloneEndToEnd, AStoppedJackServerIsToldAndTheDeviceReopensWhenItIsBack)
+{
+    constexpr auto messageTitle = "Audio device";
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1));
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
+    EXPECT_TRUE (probe->findWindows (messageTitle).isEmpty());
+
+    loop.reset();
+    jackServer.reset();
+    EXPECT_NE (probe->findWindow (messageTitle, 10000), 0UL) << "the loss is not told";
+    EXPECT_TRUE (application->isRunning());
+
+    ASSERT_NO_FATAL_FAILURE (startJackServer());
+    ASSERT_NO_FATAL_FAILURE (connectApplication());
+    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, 10000)) << "the message outlived the loss";
+
+    juce::Thread::sleep (3000);
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
+// With JACK the saved device and no server running, the start says so in
+// one line of its own instead of libjack's screenful, and in the window; the
+// server started later is used as soon as it runs.
+TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoAndTheServerIsUsedOnceItRuns)
+{
+    constexpr auto messageTitle = "Audio device";
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    loop.reset();
+    jackServer.reset();
+
+    application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
+                                                   scratch.getChildFile ("application-no-server.log"));
+    window = probe->findWindow (applicationTitle, startTimeoutMs);
+    ASSERT_NE (window, 0UL) << application->readLog();
+    EXPECT_NE (probe->findWindow (messageTitle, 10000), 0UL) << "the missing device is not told";
+
+    const auto log = application->readLog();
+    EXPECT_EQ (juce::StringArray::fromLines (log.trim()).size(), 1) << log;
+    EXPECT_TRUE (log.contains ("the JACK server is not running")) << log;
+
+    ASSERT_NO_FATAL_FAILURE (startJackServer());
+    ASSERT_NO_FATAL_FAILURE (connectApplication());
+    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, 10000)) << "the message outlived the wait";
+    juce::Thread::sleep (3000);
+    ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
+// A menu closed as a file chooser opens leaves no picture of itself on the
+// editor: what lay under it is painted again.
+TEST_F (StandaloneEndToEnd, AClosedMenuLeavesNoPictureOnTheEditor)
+{
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
+    juce::Thread::sleep (1000);
+
+    // The burger menu, "Export...", "Current state": the chooser covers the
+    // middle of the editor, the menu lay over its right edge.
+    // The submenu opens while the pointer rests on its item; the pointer then
+    // goes along the item's row into it.
+    probe->movePointer (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (400);
+    probe->click (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (1000);
+
+    for (int step = 0; step <= 8; ++step)
+    {
+        probe->movePointer (onScreen (exportItem + juce::Point<int> (-step * 4, 0)));
+        juce::Thread::sleep (step == 0 ? 1200 : 60);
+    }
+
+    for (int step = 1; step <= 8; ++step)
+    {
+        probe->movePointer (onScreen (exportItem + (currentStateItem - exportItem) * step / 8));
+        juce::Thread::sleep (60);
+    }
+
+    juce::Thread::sleep (500);
+    probe->click (onScreen (currentStateItem));
+
+    const auto chooser = probe->findWindow ("Choose destination file", 10000);
+    ASSERT_NE (chooser, 0UL) << "no file chooser";
+    juce::Thread::sleep (1000);
+
+    // Taken with the pointer where the menu left it: a pointer moved over the
+    // editor would have it paint again, whatever the menu left behind.
+    const juce::Rectangle<int> underTheMenu (850, 50, 75, 230);
+    const auto shot = probe->capture (window);
+    const auto reference = juce::ImageFileFormat::loadFrom (referenceScreenshot ("editor-361"));
+    ASSERT_TRUE (shot.isValid() && reference.isValid());
+    const ScreenshotComparison comparison (shot.getClippedImage (underTheMenu), reference.getClippedImage (underTheMenu));
+    EXPECT_TRUE (comparison.matches()) << comparison.describe();
+
+    // Its "Cancel" button, near its lower right corner.
+    probe->click (probe->getBounds (chooser).getPosition() + juce::Point<int> (455, 475));
+    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows ("Choose destination file").isEmpty(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
+
+// A program that ends without its shutdown (SIGKILL, a crash, a power cut)
+// keeps a preference changed and the state reached a few seconds before.
+TEST_F (StandaloneEndToEnd, APreferenceAndTheStateSurviveASuddenEnd)
+{
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
+    juce::Thread::sleep (1000);
+    ASSERT_EQ (readPreference ("showScribbles"), "true");
+
+    // The "180" model, then "Show scribbles" off in the preferences that the burger menu opens.
+    probe->click (onScreen (modelSwitchCentre));
+    juce::Thread::sleep (500);
+
+    for (const auto target : { burgerButtonCentre, preferencesItem })
+    {
+        probe->movePointer (onScreen (target));
+        juce::Thread::sleep (400);
+        probe->click (onScreen (target));
+        juce::Thread::sleep (800);
+    }
+
+    probe->click (onScreen (showScribblesBox));
+    ASSERT_TRUE (waitUntil ([&] { return readPreference ("showScribbles") == "false"; }, 2000)) << "the preference is not written when it changes";
+
+    juce::Thread::sleep (4000);
+    ASSERT_TRUE (application->sendSignal (SIGKILL));
+    ASSERT_TRUE (application->waitForExit (quitTimeoutMs));
+
+    juce::Point<int> saved;
+    const auto state = readSavedState (saved);
+    ASSERT_NE (state, nullptr) << "no session in the file";
+    EXPECT_EQ (readParameters (*state)["model"], 1.0);
+    EXPECT_EQ (readPreference ("showScribbles"), "false");
 }
 
 // The comparison is strict enough: the reference with one knob painted out no longer matches.

@@ -72,8 +72,28 @@ struct XDisplayProbe::Pimpl
         juce::Array<Window> found;
 
         for (const auto window : topLevels())
+        {
             if (getTitle (window) == title)
+            {
                 found.add (window);
+                continue;
+            }
+
+            // A window manager puts each window into a frame of its own.
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+                continue;
+
+            for (unsigned int i = 0; i < count; ++i)
+                if (getTitle (children[i]) == title)
+                    found.add (children[i]);
+
+            if (children != nullptr)
+                XFree (children);
+        }
 
         return found;
     }
@@ -245,4 +265,46 @@ void XDisplayProbe::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     juce::Thread::sleep (50);
     XTestFakeButtonEvent (pimpl->display, 1, False, CurrentTime);
     XSync (pimpl->display, False);
+}
+
+void XDisplayProbe::requestClose (unsigned long window) const
+{
+    // What a title bar's close button sends, through the window manager or not.
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (pimpl->display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long> (XInternAtom (pimpl->display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (pimpl->display, window, False, NoEventMask, &event);
+    XSync (pimpl->display, False);
+}
+
+bool XDisplayProbe::waitForWindowManager (int timeoutMs) const
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    const auto check = XInternAtom (pimpl->display, "_NET_SUPPORTING_WM_CHECK", False);
+
+    for (;;)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const auto found = XGetWindowProperty (pimpl->display, DefaultRootWindow (pimpl->display), check, 0, 1, False, XA_WINDOW,
+                                               &type, &format, &count, &remaining, &data) == Success
+                           && count == 1;
+
+        if (data != nullptr)
+            XFree (data);
+
+        if (found)
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+
+        juce::Thread::sleep (50);
+    }
 }

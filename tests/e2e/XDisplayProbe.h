@@ -21,7 +21,8 @@ public:
     XDisplayProbe (const XDisplayProbe&) = delete;
     XDisplayProbe& operator= (const XDisplayProbe&) = delete;
 
-    /** The id of a mapped top-level window with this title, 0 until one appears. */
+    /** The id of a mapped top-level window with this title (a window
+        manager's frame is looked into), 0 until one appears. */
     unsigned long findWindow (const juce::String& title, int timeoutMs) const;
 
     /** Every mapped top-level window with this title, at this moment. */
@@ -38,7 +39,14 @@ public:
     /** The window's bounds in root coordinates; empty when it has gone. */
     juce::Rectangle<int> getBounds (unsigned long window) const;
 
+    /** Moves the window; with a window manager, asks it to put the frame there. */
     void move (unsigned long window, juce::Point<int> topLeft) const;
+
+    /** Asks the window to close, as its title bar's close button does. */
+    void requestClose (unsigned long window) const;
+
+    /** Whether a window manager runs on the display (within the time). */
+    bool waitForWindowManager (int timeoutMs) const;
 
     /** The window's pixels as they are on the screen; invalid when it has gone. */
     juce::Image capture (unsigned long window) const;

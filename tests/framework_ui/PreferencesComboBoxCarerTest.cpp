@@ -1,4 +1,5 @@
 #include "framework_ui/PreferencesComboBoxCarer.h"
+#include "framework_ui/PreferencesSwitchCarer.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,37 @@ TEST_F (PreferencesComboBoxCarer, ShowingDoesNotEchoAndDestructionDetaches)
 
     set.set (zoom, 1, -1, true);
     EXPECT_EQ (comboBox.getSelectedItemIndex(), 0);
+}
+
+// A choice made on a widget is in "preferences.xml" as soon as it is made,
+// for the combo box and the switch alike: a program that ends without its
+// shutdown keeps it.
+TEST_F (PreferencesComboBoxCarer, WidgetChangesReachTheFileAtOnce)
+{
+    constexpr int tooltips = 0x1000003;
+    const juce::TemporaryFile scratch (".xml");
+    const auto file = scratch.getFile();
+    set.add (tooltips, "showTooltips", true, false);
+    set.setStorageFile (file);
+    set.save();
+
+    juce::ToggleButton button;
+    zt::PreferencesSet::ComboBoxCarer comboCarer (set, zoom, &comboBox);
+    zt::PreferencesSet::SwitchCarer switchCarer (set, tooltips, &button);
+    comboCarer.setUseItemIds (true);
+    comboCarer.refresh();
+    switchCarer.refresh();
+
+    const auto stored = [&file] (const juce::String& key)
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return juce::PropertiesFile (file, options).getValue (key);
+    };
+
+    comboBox.setSelectedId (150, juce::sendNotificationSync);
+    EXPECT_EQ (stored ("userScalePercent"), "150");
+
+    button.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (stored ("showTooltips"), "false");
 }

@@ -23,6 +23,35 @@ TEST_F (QorsEditorTest, ZoomAppliesTheClampedScaleAndKeepsTheStoredValue)
     }
 }
 
+// On a screen too small for the wanted zoom the editor shows at the largest
+// step that fits with its frame, so the toolbar stays in reach.
+TEST (QorsEditorZoom, TheLargestZoomThatFitsTheScreenApplies)
+{
+    struct Case { int wanted; juce::Rectangle<int> area; juce::BorderSize<int> frame; int shown; };
+    const juce::Point<int> editorSize { 930, 581 };
+    const juce::Rectangle<int> laptop { 0, 0, 1280, 800 }, desktop { 0, 0, 1920, 1200 }, withPanel { 0, 30, 1280, 770 };
+    const juce::BorderSize<int> titleBar { 20, 1, 1, 1 };
+
+    const Case cases[] = {
+        { 200, laptop, {}, 125 },        // 1860 x 1162 and 1395 x 872 do not fit, 1163 x 727 does
+        { 150, laptop, titleBar, 125 },
+        { 125, withPanel, titleBar, 125 }, // 727 + 21 high in 770
+        { 125, { 0, 0, 1280, 740 }, titleBar, 100 }, // the frame counts
+        { 130, withPanel, titleBar, 125 }, // a hand-edited value that does not fit falls to a step
+        { 130, laptop, titleBar, 130 },  // and one that fits stays
+        { 200, desktop, titleBar, 200 },
+        { 100, { 0, 0, 800, 600 }, {}, 75 },
+        { 100, { 0, 0, 200, 100 }, {}, 50 }, // nothing fits: the smallest
+        { 250, desktop, {}, 200 },
+        { 30, laptop, {}, 50 },
+        { 200, {}, {}, 200 },            // no display: as wanted
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (QorsEditor::getFittingZoomPercent (c.wanted, editorSize, c.area, c.frame), c.shown)
+            << c.wanted << " % on " << c.area.toString() << " with frame " << c.frame.getTopAndBottom();
+}
+
 TEST_F (QorsEditorTest, TheStoredZoomAppliesFromTheStart)
 {
     setPreference (QorsResources::userScalePercentId, 150);

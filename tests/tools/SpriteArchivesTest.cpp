@@ -293,3 +293,90 @@ TEST (SpriteArchives, ScribbleTypefaceHasTheFontsRealGlyphsOnly)
 
     EXPECT_GT (typeface.getStringWidth ("Vocals"), 1.0f);
 }
+
+namespace
+{
+    double luminance (juce::Colour c)
+    {
+        const auto linear = [] (float v) { return v <= 0.04045f ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear (c.getFloatRed()) + 0.7152 * linear (c.getFloatGreen()) + 0.0722 * linear (c.getFloatBlue());
+    }
+
+    double contrast (double a, double b)
+    {
+        return (juce::jmax (a, b) + 0.05) / (juce::jmin (a, b) + 0.05);
+    }
+
+    /** The contrast of the text in the area (the pixel farthest from the
+        plate) to the plate under it (the area's median), and the height in
+        image pixels of the rows that hold text at 3:1 or more. */
+    std::pair<double, int> measureText (const juce::Image& panel, juce::Rectangle<int> logicalArea)
+    {
+        const auto area = logicalArea * 2;
+        std::vector<double> levels;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                levels.push_back (luminance (panel.getPixelAt (x, y)));
+
+        auto sorted = levels;
+        std::nth_element (sorted.begin(), sorted.begin() + (long) sorted.size() / 2, sorted.end());
+        const auto plate = sorted[sorted.size() / 2];
+
+        auto best = 1.0;
+        int firstRow = -1, lastRow = -1;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto ratio = contrast (luminance (panel.getPixelAt (x, y)), plate);
+                best = juce::jmax (best, ratio);
+
+                if (ratio >= 3.0)
+                {
+                    firstRow = firstRow < 0 ? y : firstRow;
+                    lastRow = y;
+                }
+            }
+        }
+
+        return { best, firstRow < 0 ? 0 : lastRow - firstRow + 1 };
+    }
+}
+
+// Every printed text that tells something (scales, axes, captions, the
+// panels' labels) stands out from the plate under it by at least 4.5:1 and is
+// at least 6.5 pixels high (capitals) at 100 % zoom; only the maker's name may stay subtle.
+TEST (SpriteArchives, InformativeTextIsReadableOnBothPanels)
+{
+    struct Case { const char* panel; const char* what; juce::Rectangle<int> area; };
+    const Case cases[] = {
+        { "white_361", "knob scale 50", { 198, 31, 22, 16 } },
+        { "white_361", "knob scale 100", { 225, 108, 28, 16 } },
+        { "white_361", "axis 1k", { 502, 414, 26, 16 } },
+        { "white_361", "axis 20k Hz", { 828, 414, 44, 16 } },
+        { "white_361", "band caption", { 78, 432, 160, 18 } },
+        { "white_361", "noise stressor caption", { 700, 432, 152, 18 } },
+        { "white_361", "band name HIGH", { 676, 295, 44, 16 } },
+        { "white_361", "channels", { 800, 510, 92, 18 } },
+        { "white_361", "model description", { 640, 230, 236, 16 } },
+        { "black_180", "knob scale 50", { 251, 31, 22, 16 } },
+        { "black_180", "meter scale -24", { 664, 40, 28, 16 } },
+        { "black_180", "graph title", { 78, 271, 200, 18 } },
+        { "black_180", "axis INPUT", { 436, 420, 56, 17 } },
+        { "black_180", "ratio 1 : 1", { 236, 395, 44, 17 } },
+    };
+
+    const auto* asset = findAsset ("bg");
+    ASSERT_NE (asset, nullptr);
+    const auto contents = readArchive (stagedFile (*asset));
+
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ (contents.images.count (c.panel), 1u) << c.panel;
+        const auto [ratio, height] = measureText (contents.images.at (c.panel), c.area);
+        EXPECT_GE (ratio, 4.5) << c.panel << " " << c.what;
+        EXPECT_GE (height, 13) << c.panel << " " << c.what << ": rows at 2x";
+    }
+}

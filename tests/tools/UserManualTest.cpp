@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     const juce::File manual (juce::String (QS_STAGE_DIR) + "/share/Zanterel/Qor Sorvalen/Zanterel Qors - User Manual.pdf");
@@ -120,4 +122,43 @@ TEST (UserManual, EveryChapterStartsThePageTheContentsGive)
 
         previousPage = page;
     }
+}
+
+// The window is in the manual: the toolbar and both panels, drawn by the
+// build from the real editor at print resolution; and every line of the
+// contents leads to its chapter or section.
+TEST (UserManual, HoldsThePicturesOfTheWindowAndLinksItsContents)
+{
+    const auto images = run ({ "pdfimages", "-list", manual.getFullPathName() });
+    int panels = 0, toolbars = 0;
+
+    for (const auto& line : juce::StringArray::fromLines (images))
+    {
+        auto fields = juce::StringArray::fromTokens (line, " ", {});
+        fields.removeEmptyStrings();
+
+        if (fields.size() > 4 && fields[2] == "image" && fields[3] == "1860")
+            (fields[4] == "320" ? toolbars : panels) += 1;
+    }
+
+    EXPECT_EQ (panels, 2) << images;
+    EXPECT_EQ (toolbars, 1) << images;
+
+    int headings = 0;
+
+    for (const auto& line : juce::StringArray::fromLines (chapterSources.loadFileAsString()))
+        if (line.startsWith (".Ch \"") || line.startsWith (".Se \""))
+            ++headings;
+
+    const auto destinations = run ({ "pdfinfo", "-dests", manual.getFullPathName() });
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (manual.loadFileAsData (bytes));
+    int linkCount = 0;
+
+    for (const char* at = static_cast<const char*> (bytes.getData()), * end = at + bytes.getSize();
+         (at = std::search (at, end, "/Subtype /Link", "/Subtype /Link" + 14)) != end; ++at)
+        ++linkCount;
+
+    EXPECT_EQ (juce::StringArray::fromLines (destinations.trim()).size() - 1, headings) << "a destination for every chapter and section";
+    EXPECT_EQ (linkCount, headings) << "a link for every line of the contents";
 }

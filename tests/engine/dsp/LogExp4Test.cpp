@@ -42,12 +42,12 @@ void measure (const std::vector<float>& logArguments, const std::vector<float>& 
 {
     for (size_t i = 0; i + 4 <= logArguments.size(); i += 4)
     {
-        const Float4 y = minusHalfLog2<Ops> (load4 (&logArguments[i]));
+        const Float4 y = minusLog2Magnitude<Ops> (load4 (&logArguments[i]), Float4 {}, MinusLog2Scaled (broadcast4 (1.0f)));
         for (int lane = 0; lane < 4; ++lane)
         {
             const float x = logArguments[i + static_cast<size_t> (lane)];
             // Beyond the float result's own rounding (an ulp at most).
-            const double exact = -0.5 * std::log2 (double (x));
+            const double exact = -std::log2 (std::abs (double (x)));
             log.track (std::abs (double (y[lane]) - exact) - std::abs (exact) * 0x1p-23, x);
         }
     }
@@ -63,10 +63,11 @@ void measure (const std::vector<float>& logArguments, const std::vector<float>& 
 }
 } // namespace
 
-// The side chain takes the log of s^2 + 1e-7 for s^2 up to about 1e6 (and
-// further for overloads), and the exp of envelopes from -64 to 3.6 in units of
-// -0.5 log2; both sets' forms hold their bounds over all of it, including
-// around the reductions' edges (powers of two, sqrt 2, half-integers).
+// The side chain takes the log of |s| for side-chain samples of either sign
+// up to about 1e3 (and further for overloads), and the exp of envelopes from
+// -64 to 3.6 in units of -0.5 log2; both sets' forms hold their bounds over
+// all of it, including around the reductions' edges (powers of two, sqrt 2,
+// half-integers).
 TEST (LogExp4Test, BothSetsStayWithinTheirBoundsOverTheSideChainRange)
 {
     std::vector<float> logArguments = randomFloats (1e-7f, 1e30f, true, 400000, 1u);
@@ -77,6 +78,8 @@ TEST (LogExp4Test, BothSetsStayWithinTheirBoundsOverTheSideChainRange)
     for (float edge : { -0.5f, 0.5f, 0.0f, 3.5f, -63.5f, 2.5f })
         for (int k = -4; k <= 4; ++k)
             expArguments.push_back (edge + static_cast<float> (k) * 1e-7f);
+    for (size_t i = 0, n = logArguments.size(); i < n; i += 3)
+        logArguments.push_back (-logArguments[i]);
     while (logArguments.size() % 4 != 0)
         logArguments.push_back (1.0f);
     while (expArguments.size() % 4 != 0)

@@ -4,6 +4,7 @@
 #include "framework/util/StartupNotices.h"
 #include "tests/framework/standalone/StandaloneSettingsFile.h"
 #include "tests/support/Display.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -474,4 +475,50 @@ TEST_F (PluginStandaloneWindowTest, NoProcessorAsksToQuitAndStillBuildsAndCloses
             std::_Exit (quitAsked && noContent && written ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "");
+}
+
+// The place kept is the frame's corner: a window manager puts the frame
+// where the content was asked to go, so the content comes back where it was.
+TEST (PluginStandaloneWindowPlacement, KeepsTheFramesCornerForTheContentsPlace)
+{
+    struct Case { juce::Point<int> content; juce::BorderSize<int> frame; juce::Point<int> kept; };
+    const Case cases[] = {
+        { { 101, 57 }, { 20, 1, 1, 1 }, { 100, 37 } }, // a title bar and a thin border
+        { { 37, 53 }, {}, { 37, 53 } },                // no window manager: no frame
+        { { 0, 10 }, { 24, 4, 4, 4 }, { -4, -14 } },   // a content at the screen's edge
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (zt::PluginStandaloneWindow::getFramePosition (c.content, c.frame), c.kept) << c.content.toString();
+}
+
+// The session, the place and the device setup reach the file while the
+// program runs, so a sudden end loses seconds of work, not the session.
+TEST_F (PluginStandaloneWindowTest, ChangesAreWrittenWhileTheProgramRuns)
+{
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+    ASSERT_NE (processor, nullptr);
+
+    processor->state = "changed while running";
+    window->setTopLeftPosition (window->getX() + 13, window->getY() + 7);
+    const auto moved = window->getPosition();
+    ASSERT_TRUE (window->writeSettingsIfChanged());
+    EXPECT_FALSE (window->writeSettingsIfChanged()) << "nothing changed since";
+
+    {
+        auto settings = openSettings();
+        EXPECT_EQ (textOfBase64 (settings->getValue ("filterState")), "changed while running");
+        EXPECT_EQ (settings->getIntValue ("windowX", -1), moved.x);
+        EXPECT_EQ (settings->getIntValue ("windowY", -1), moved.y);
+        EXPECT_TRUE (settings->containsKey ("audioSetup"));
+    }
+
+    // Left alone, a change is written by the window itself within a few seconds.
+    processor->state = "changed and left";
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([this]
+    {
+        return textOfBase64 (openSettings()->getValue ("filterState")) == "changed and left";
+    }, 10000));
+
 }
