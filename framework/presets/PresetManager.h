@@ -345,6 +345,10 @@ private:
         read-only database, lets the look-up guard and plan the change, runs
         it, and when it succeeded and notify is set queues its announcement. */
     bool applyChange (bool notify, const std::function<PlannedChange()>& lookUp);
+    /** applyChange for a change to one bank, refused when there is none at that index. */
+    bool applyBankChange (int bank, bool notify, const std::function<PlannedChange (const BankRecord&, juce::int64 bankId)>& plan);
+    /** applyChange for a change to one preset, refused when (bank, slot) holds none. */
+    bool applyPresetChange (int bank, int slot, bool notify, const std::function<PlannedChange (const PresetRecord&, juce::int64 presetId)>& plan);
 
     /** Queues the action message (none for a null code) and the listener
         call of a change; the outermost ChangeScope sends them once it has

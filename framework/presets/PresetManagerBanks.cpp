@@ -10,29 +10,11 @@ namespace zt
 
 bool PresetManager::insertBank (int index, const juce::String& name, const juce::String& allowCondition, bool notify)
 {
-    return applyChange (notify, [&]
-    {
-        const auto numBanks = bankOrder.size();
-        const auto at = index < 0 ? numBanks : juce::jmin (index, numBanks);
-
-        return PlannedChange ([&, at]
-        {
-            if (! shiftBankIndices (true, at, true, -1, false))
-                return false;
-
-            const auto bankId = insertBankRow (at, name, currentVersionCode, allowCondition);
-
-            if (bankId <= 0)
-                return false;
-
-            for (int slot = 0; slot < slotsPerBank; ++slot)
-                if (insertPresetRow (bankId, slot, {}, 0, 0) <= 0)
-                    return false;
-
-            return true;
-        },
-        [this, at] { announce ("pm_bi", { at }, [this, at] (Listener& l) { l.bankInserted (this, at); }); });
-    });
+    // A new bank is a written one without presets: every slot empty.
+    BankDocument document;
+    document.name = name;
+    document.allowCondition = allowCondition;
+    return writeBank (index, document, notify);
 }
 
 bool PresetManager::writeBank (int index, const BankDocument& document, bool notify)
@@ -91,18 +73,11 @@ bool PresetManager::importBank (int index, std::unique_ptr<juce::XmlElement> ban
 
 bool PresetManager::deleteBank (int bank, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyBankChange (bank, notify, [&] (const BankRecord& record, juce::int64 bankId)
     {
-        const auto* record = bankAt (bank);
-
-        if (record == nullptr)
-            return PlannedChange::refused();
-
-        const auto bankId = bankOrder.getUnchecked (bank);
-
-        return PlannedChange ([this, bank, record, bankId]
+        return PlannedChange ([this, bank, &record, bankId]
         {
-            for (auto presetId : record->presetIds)
+            for (auto presetId : record.presetIds)
             {
                 const auto preset = presetsById.find (presetId);
 
@@ -140,17 +115,10 @@ bool PresetManager::moveBank (int fromBank, int toBank, bool notify)
 
 bool PresetManager::renameBank (int bank, const juce::String& name, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyBankChange (bank, notify, [&] (const BankRecord& record, juce::int64 bankId)
     {
-        const auto* record = bankAt (bank);
-
-        if (record == nullptr)
-            return PlannedChange::refused();
-
-        if (record->name == name)
+        if (record.name == name)
             return PlannedChange::unchanged();
-
-        const auto bankId = bankOrder.getUnchecked (bank);
 
         return PlannedChange ([&, bankId] { return updateBankNameRow (bankId, name); },
                               [this, bank] { announce ("pm_bh", { bank }, [this, bank] (Listener& l) { l.bankChanged (this, bank); }); });

@@ -41,6 +41,24 @@ bool PresetManager::applyChange (bool notify, const std::function<PlannedChange(
     return done;
 }
 
+bool PresetManager::applyBankChange (int bank, bool notify, const std::function<PlannedChange (const BankRecord&, juce::int64)>& plan)
+{
+    return applyChange (notify, [&]
+    {
+        const auto* record = bankAt (bank);
+        return record != nullptr ? plan (*record, bankOrder.getUnchecked (bank)) : PlannedChange::refused();
+    });
+}
+
+bool PresetManager::applyPresetChange (int bank, int slot, bool notify, const std::function<PlannedChange (const PresetRecord&, juce::int64)>& plan)
+{
+    return applyChange (notify, [&]
+    {
+        const auto* preset = presetAt (bank, slot);
+        return preset != nullptr ? plan (*preset, presetIdAt (bank, slot)) : PlannedChange::refused();
+    });
+}
+
 void PresetManager::announce (const char* code, std::initializer_list<int> indices, std::function<void (Listener&)> call)
 {
     jassert (changeDepth > 0);

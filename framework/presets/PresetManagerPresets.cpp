@@ -11,15 +11,9 @@ namespace zt
 bool PresetManager::insertPreset (int bank, int slot, const juce::String& name, int flag,
                                   const juce::MemoryBlock* content, bool reloadAfter, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyBankChange (bank, notify, [&] (const BankRecord& record, juce::int64 bankId)
     {
-        const auto* record = bankAt (bank);
-
-        if (record == nullptr)
-            return PlannedChange::refused();
-
-        const auto bankId = bankOrder.getUnchecked (bank);
-        const auto numSlots = record->presetIds.size();
+        const auto numSlots = record.presetIds.size();
         const auto at = slot < 0 ? numSlots : juce::jmin (slot, numSlots);
 
         return PlannedChange ([&, bankId, at]
@@ -50,15 +44,9 @@ bool PresetManager::insertEmptyPreset (int bank, int slot, bool notify)
 bool PresetManager::replacePreset (int bank, int slot, const juce::String& name, int flag,
                                    const juce::MemoryBlock* content, bool reloadAfter, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyPresetChange (bank, slot, notify, [&] (const PresetRecord& preset, juce::int64 presetId)
     {
-        const auto* preset = presetAt (bank, slot);
-
-        if (preset == nullptr)
-            return PlannedChange::refused();
-
-        const auto presetId = presetIdAt (bank, slot);
-        const auto oldContentId = preset->contentId;
+        const auto oldContentId = preset.contentId;
 
         return PlannedChange ([&, presetId, oldContentId]
         {
@@ -103,16 +91,10 @@ bool PresetManager::importPreset (bool insert, int bank, int slot, std::unique_p
 
 bool PresetManager::deletePreset (int bank, int slot, bool reloadAfter, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyPresetChange (bank, slot, notify, [&] (const PresetRecord& preset, juce::int64 presetId)
     {
-        const auto* preset = presetAt (bank, slot);
-
-        if (preset == nullptr)
-            return PlannedChange::refused();
-
         const auto bankId = bankOrder.getUnchecked (bank);
-        const auto presetId = presetIdAt (bank, slot);
-        const auto contentId = preset->contentId;
+        const auto contentId = preset.contentId;
 
         return PlannedChange ([this, slot, bankId, presetId, contentId]
         {
@@ -135,18 +117,12 @@ bool PresetManager::removePreset (int bank, int slot, bool notify)
 
 bool PresetManager::clearPreset (int bank, int slot, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyPresetChange (bank, slot, notify, [&] (const PresetRecord& preset, juce::int64 presetId)
     {
-        const auto* preset = presetAt (bank, slot);
-
-        if (preset == nullptr)
-            return PlannedChange::refused();
-
-        if (preset->contentId == 0)
+        if (preset.contentId == 0)
             return PlannedChange::unchanged();
 
-        const auto presetId = presetIdAt (bank, slot);
-        const auto oldContentId = preset->contentId;
+        const auto oldContentId = preset.contentId;
 
         return PlannedChange ([this, presetId, oldContentId]
         {
@@ -181,17 +157,13 @@ bool PresetManager::movePreset (int bank, int fromSlot, int toSlot, bool notify)
 
 bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyPresetChange (bank, slot, notify, [&] (const PresetRecord& preset, juce::int64 presetId)
     {
-        const auto* preset = presetAt (bank, slot);
-
-        if (preset == nullptr || preset->contentId == 0)
+        if (preset.contentId == 0)
             return PlannedChange::refused();
 
-        if (preset->flag == flag)
+        if (preset.flag == flag)
             return PlannedChange::unchanged();
-
-        const auto presetId = presetIdAt (bank, slot);
 
         return PlannedChange ([this, flag, presetId] { return updatePresetFlagRow (presetId, flag); },
                               [this, bank, slot] { announcePresetChanged (bank, slot); });
@@ -200,15 +172,9 @@ bool PresetManager::setPresetFlag (int bank, int slot, int flag, bool notify)
 
 bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBlock& content, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyPresetChange (bank, slot, notify, [&] (const PresetRecord& preset, juce::int64 presetId)
     {
-        const auto* preset = presetAt (bank, slot);
-
-        if (preset == nullptr)
-            return PlannedChange::refused();
-
-        const auto presetId = presetIdAt (bank, slot);
-        const auto oldContentId = preset->contentId;
+        const auto oldContentId = preset.contentId;
 
         return PlannedChange ([&, presetId, oldContentId]
         {
@@ -224,17 +190,13 @@ bool PresetManager::setPresetContent (int bank, int slot, const juce::MemoryBloc
 
 bool PresetManager::renamePreset (int bank, int slot, const juce::String& name, bool notify)
 {
-    return applyChange (notify, [&]
+    return applyPresetChange (bank, slot, notify, [&] (const PresetRecord& preset, juce::int64 presetId)
     {
-        const auto* preset = presetAt (bank, slot);
-
-        if (preset == nullptr || preset->contentId == 0)
+        if (preset.contentId == 0)
             return PlannedChange::refused();
 
-        if (preset->name == name)
+        if (preset.name == name)
             return PlannedChange::unchanged();
-
-        const auto presetId = presetIdAt (bank, slot);
 
         return PlannedChange ([&, presetId] { return updatePresetNameRow (presetId, name); },
                               [this, bank, slot] { announcePresetChanged (bank, slot); });
