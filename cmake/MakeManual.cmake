@@ -57,4 +57,8 @@ endforeach()
 file(WRITE "${contents}" "${lines}")
 
 run_groff("${WORK_DIR}/manual.pdf" "${WORK_DIR}/second-run.log")
+# The staged data folder may not exist yet: generators other than Ninja make
+# no output folders of their own.
+get_filename_component(output_dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${output_dir}")
 file(COPY_FILE "${WORK_DIR}/manual.pdf" "${OUTPUT}" ONLY_IF_DIFFERENT)
