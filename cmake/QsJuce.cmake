@@ -29,7 +29,7 @@ set(QS_JUCE_DEFINITIONS
     JUCE_USE_XSHM=1
     JUCE_USE_XCURSOR=1
     # JACK shows the program under its own name, not the library's default.
-    "JUCE_JACK_CLIENT_NAME=\"Qor Sorvalen\"")
+    "JUCE_JACK_CLIENT_NAME=\"${QS_PRODUCT}\"")
 foreach(module IN LISTS QS_JUCE_MODULES)
     list(APPEND QS_JUCE_DEFINITIONS JUCE_MODULE_AVAILABLE_${module}=1)
 endforeach()

@@ -63,7 +63,7 @@ function(qs_add_test name)
     qs_warnings(${name})
     target_compile_definitions(${name} PRIVATE
         QS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QS_BINARY_DIR="${PROJECT_BINARY_DIR}"
-        QS_STAGE_DIR="${QS_STAGE_DIR}")
+        QS_STAGE_DIR="${QS_STAGE_DIR}" QS_STAGED_SYSTEM_DIR="${QS_SYSTEM_DATA_DIR}")
     set(properties TIMEOUT 300)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")

@@ -7,6 +7,8 @@
 #include "framework_ui/PluginDialog.h"
 #include "framework_ui/SnowWhiteTheme.h"
 
+#include "ProductIdentity.h"
+
 namespace zt
 {
 
@@ -57,7 +59,7 @@ bool NewVersionAvailableComponent::shouldOffer (juce::int64 storedValue, juce::i
 
 juce::String NewVersionAvailableComponent::describe (const juce::String& newVersion)
 {
-    juce::String text ("A new version of Qor Sorvalen is available");
+    juce::String text ("A new version of " QS_PRODUCT_NAME " is available");
 
     if (newVersion.isNotEmpty())
         text << " (" << newVersion << ")";

@@ -4,6 +4,8 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/util/StartupNotices.h"
 
+#include "ProductIdentity.h"
+
 #include <atomic>
 
 namespace zt
@@ -106,7 +108,7 @@ void PluginSimpleEditorContent::announceFactoryDatabaseFailure()
         : "Installation corrupted! The database of factory presets is missing.\n\nRe-run the installer to fix the problem";
 
     if (claimOnce (factoryDatabaseMessageShown))
-        showMessage ("Qor Sorvalen error", text);
+        showMessage (QS_PRODUCT_NAME " error", text);
 }
 
 void PluginSimpleEditorContent::announceUserDatabase()
@@ -125,7 +127,7 @@ void PluginSimpleEditorContent::announceUserDatabase()
         if (fileToReveal != juce::File())
             revealToUser (fileToReveal);
 
-        showMessage ("Qor Sorvalen error", text);
+        showMessage (QS_PRODUCT_NAME " error", text);
     }
 }
 
@@ -147,7 +149,7 @@ juce::String PluginSimpleEditorContent::describeUserDatabase (const PluginResour
             paragraphs.add ("A folder stood where the database of presets belongs. It has been moved to:\n" + aside + replaced);
         else
             paragraphs.add ("The database of presets was damaged. It has been kept as:\n" + aside + replaced
-                            + "\n\nPlease send the damaged file to Zanterel for investigation.");
+                            + "\n\nPlease send the damaged file to " QS_MAKER_NAME " for investigation.");
     }
 
     switch (report.condition)
@@ -167,7 +169,7 @@ juce::String PluginSimpleEditorContent::describeUserDatabase (const PluginResour
         case Condition::notAFile:
         case Condition::damaged:
             fileToReveal = databaseFile;
-            paragraphs.add ("The database of presets is malformed.\n\nPlease send the following file to Zanterel for investigation:\n" + path);
+            paragraphs.add ("The database of presets is malformed.\n\nPlease send the following file to " QS_MAKER_NAME " for investigation:\n" + path);
             break;
 
         case Condition::unreadable:
@@ -189,7 +191,7 @@ juce::String PluginSimpleEditorContent::describeUserDatabase (const PluginResour
 
         case Condition::full:
             paragraphs.add ("There is not enough free disk space to open the database of presets:\n" + path
-                            + "\n\nFree some space and start Qor Sorvalen again.");
+                            + "\n\nFree some space and start " QS_PRODUCT_NAME " again.");
             break;
     }
 

@@ -3,6 +3,8 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/util/SafeJson.h"
 
+#include "ProductIdentity.h"
+
 #ifndef QS_VERSION_SERVICE_URL
  #define QS_VERSION_SERVICE_URL ""
 #endif
@@ -144,7 +146,7 @@ bool VersionService::fetch (const juce::URL& url, bool post, juce::String& body)
     // a second after that long.
     juce::WebInputStream stream (url, post);
     stream.withConnectionTimeout (timeoutMs)
-          .withExtraHeaders ("User-Agent: Qor Sorvalen/" + juce::String (PluginResources::programVersion));
+          .withExtraHeaders ("User-Agent: " QS_PRODUCT_NAME "/" + juce::String (PluginResources::programVersion));
 
     {
         const juce::ScopedLock sl (streamLock);

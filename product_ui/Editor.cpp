@@ -19,6 +19,8 @@
 #include "product_ui/QorsComboBoxLookAndFeel.h"
 #include "product_ui/QorsToolbar.h"
 
+#include "ProductIdentity.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -108,7 +110,7 @@ Editor::Editor (Core& productCore)
                   Options()
                       .withPresetMenuButtonWidth (260)
                       .withManualFile (zt::PluginResources::getInstance() != nullptr
-                                           ? zt::PluginResources::getInstance()->getSystemFolder().getChildFile ("Zanterel Qors - User Manual.pdf")
+                                           ? zt::PluginResources::getInstance()->getSystemFolder().getChildFile (zt::identity::manualFileName)
                                            : juce::File())
                       .withImportExport (true))
 {

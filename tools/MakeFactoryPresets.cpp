@@ -9,6 +9,8 @@
 #include "framework/params/Parameter.h"
 #include "framework/presets/PresetManager.h"
 
+#include "ProductIdentity.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
@@ -116,7 +118,7 @@ namespace
 
         {
             const Catalog catalog;
-            zt::PresetManager manager ("Qor Sorvalen", 0, partial);
+            zt::PresetManager manager (zt::identity::product, 0, partial);
 
             if (! manager.open (true, false))
                 return fail ("cannot open " + partial.getFullPathName());

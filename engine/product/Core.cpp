@@ -3,6 +3,8 @@
 #include "engine/product/QorsCoreAutomation.h"
 #include "framework/resources/PluginResources.h"
 
+#include "ProductIdentity.h"
+
 namespace
 {
     constexpr juce::int32 fourCharacterCode (char a, char b, char c, char d)
@@ -66,7 +68,7 @@ void Core::setEditorFactory (AssetCheck check, EditorFactory factory) noexcept
 
 juce::String Core::getAssetErrorText()
 {
-    return juce::String ("Error loading graphic resources.\n\nTo fix the issue, please re-install\nQor Sorvalen ver. ")
+    return juce::String ("Error loading graphic resources.\n\nTo fix the issue, please re-install\n" QS_PRODUCT_NAME " ver. ")
            + zt::PluginResources::programVersion;
 }
 
@@ -96,7 +98,7 @@ bool Core::isLegacyAaxBuild()
 const juce::String Core::getName() const
 {
     if (isLegacyAaxBuild())
-        return "Qor Sorvalen - Legacy";
+        return QS_PRODUCT_NAME " - Legacy";
 
     return QorsCore::getName();
 }

@@ -2,14 +2,16 @@
 
 #include "engine/product/QorsCore.h"
 
+#include "ProductIdentity.h"
+
 /** The product's plug-in core: this product's framework settings, the seven
     host parameters "qapower" to "qalevel", and the build number and hash of
     the version text. */
 class Core : public QorsCore
 {
 public:
-    static constexpr int buildNumber = 2403;
-    static constexpr const char* buildHash = "20b43f960";
+    static constexpr int buildNumber = zt::identity::buildNumber;
+    static constexpr const char* buildHash = zt::identity::buildHash;
 
     /** The parameter ids of the host parameters, in the order they are registered. */
     static const juce::StringArray& getHostParameterIds();

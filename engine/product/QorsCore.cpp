@@ -6,6 +6,8 @@
 #include "framework/util/FileReplacement.h"
 #include "framework/util/StartupNotices.h"
 
+#include "ProductIdentity.h"
+
 #include <cmath>
 
 const char* const QorsCore::initialPresetName = "Initial Preset";
@@ -73,7 +75,7 @@ void QorsCore::loadInitialState (const juce::MemoryBlock& factoryDefault)
         return;
 
     zt::FileReplacement::writeData (initialFile, factoryDefault.getData(), factoryDefault.getSize());
-    zt::StartupNotices::post ("Qor Sorvalen error",
+    zt::StartupNotices::post (QS_PRODUCT_NAME " error",
                               "The initial preset could not be loaded:\n" + error + "\n\nIt has been kept as:\n"
                                   + kept.getFullPathName() + "\n\nThe factory default has taken its place.");
 }

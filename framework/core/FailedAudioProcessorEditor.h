@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProductIdentity.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,9 +15,9 @@ class FailedAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::AsyncUpdater
 {
 public:
-    static constexpr const char* titleText = "Qor Sorvalen failed to load";
+    static constexpr const char* titleText = QS_PRODUCT_NAME " failed to load";
     static constexpr const char* linkText = "Click here for more information";
-    static constexpr const char* errorBoxTitle = "Qor Sorvalen Error";
+    static constexpr const char* errorBoxTitle = QS_PRODUCT_NAME " Error";
 
     explicit FailedAudioProcessorEditor (juce::AudioProcessor& failedProcessor);
     ~FailedAudioProcessorEditor() override;

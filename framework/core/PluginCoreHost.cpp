@@ -3,6 +3,8 @@
 
 #include "framework/core/PluginCore.h"
 
+#include "ProductIdentity.h"
+
 namespace zt
 {
 juce::pointer_sized_int PluginCore::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int, void*, float)
@@ -12,7 +14,7 @@ juce::pointer_sized_int PluginCore::handleVstManufacturerSpecific (juce::int32, 
 
 const juce::String PluginCore::getName() const
 {
-    return "Qor Sorvalen";
+    return identity::product;
 }
 
 int PluginCore::getNumPrograms()

@@ -2,6 +2,8 @@
 
 #include "framework/presets/PresetManager.h"
 
+#include "ProductIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -33,7 +35,7 @@ class PluginResources
 {
 public:
     /** The program's version; the installation must carry the same. */
-    static constexpr const char* programVersion = "1.1.9";
+    static constexpr const char* programVersion = identity::version;
 
     struct Settings
     {
@@ -44,8 +46,8 @@ public:
 
         /** The user folder is baseFolder/maker/product. */
         juce::File baseFolder;
-        juce::String maker { "Zanterel" };
-        juce::String product { "Qor Sorvalen" };
+        juce::String maker { identity::maker };
+        juce::String product { identity::product };
         bool useSharedFolder = false;
         juce::int32 presetSlotsPerBank = 128;
         bool restoreUserDatabase = false;

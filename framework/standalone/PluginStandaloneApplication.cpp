@@ -2,6 +2,8 @@
 
 #include "framework/standalone/WindowRaiser.h"
 
+#include "ProductIdentity.h"
+
 #include <iostream>
 
 namespace zt
@@ -17,12 +19,12 @@ PluginStandaloneApplication::~PluginStandaloneApplication()
 
 const juce::String PluginStandaloneApplication::getApplicationName()
 {
-    return "Qor Sorvalen";
+    return identity::product;
 }
 
 const juce::String PluginStandaloneApplication::getApplicationVersion()
 {
-    return "1.1.9";
+    return identity::version;
 }
 
 bool PluginStandaloneApplication::moreThanOneInstanceAllowed()
@@ -41,7 +43,7 @@ void PluginStandaloneApplication::initialise (const juce::String&)
     if (! instanceLock->isHeld())
     {
         const auto reached = instanceLock->askHolderToComeForward();
-        std::cerr << "Qor Sorvalen is already running for this user"
+        std::cerr << identity::product << " is already running for this user"
                   << (reached ? "; its window has been brought to the front." : ".") << std::endl;
         quit();
         return;
@@ -55,7 +57,7 @@ void PluginStandaloneApplication::initialise (const juce::String&)
     // The old window goes before the new one is built: only one core may
     // own the audio device and the settings file at a time.
     window.reset();
-    window = std::make_unique<PluginStandaloneWindow> ("Qor Sorvalen", juce::Colour (0xffadd8e6));
+    window = std::make_unique<PluginStandaloneWindow> (identity::product, juce::Colour (0xffadd8e6));
     window->setVisible (true);
 }
 

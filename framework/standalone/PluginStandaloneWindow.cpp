@@ -10,6 +10,8 @@
 #include "framework_ui/ScreenFittingAlertWindow.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
 
+#include "ProductIdentity.h"
+
 #include <cstdio>
 
 namespace zt
@@ -23,7 +25,7 @@ namespace
     constexpr auto windowXKey = "windowX";
     constexpr auto windowYKey = "windowY";
     constexpr auto windowMaximisedKey = "windowMaximised";
-    constexpr auto noticeTitle = "Qor Sorvalen error";
+    constexpr auto noticeTitle = QS_PRODUCT_NAME " error";
     constexpr auto deviceTitle = "Audio device";
 
     // Device watch, settings check and retries of a lost device share one beat.
@@ -42,7 +44,7 @@ namespace
         if (kept != juce::File())
             return reason + "\n\nThe settings file as it was has been kept as:\n" + kept.getFullPathName();
 
-        return reason + "\n\nThe settings file is left as it was and will not be saved when Qor Sorvalen quits:\n" + file.getFullPathName();
+        return reason + "\n\nThe settings file is left as it was and will not be saved when " QS_PRODUCT_NAME " quits:\n" + file.getFullPathName();
     }
 
     /** The "byte count.base-64" text of a stored state. The writer puts
@@ -272,7 +274,7 @@ void PluginStandaloneWindow::openSettings()
         saveSettingsAtExit = false;
         StartupNotices::post (noticeTitle, "The settings file is read-only:\n" + file.getFullPathName()
                                                + "\n\nThe window position, the audio setup and the session will not be saved "
-                                                 "when Qor Sorvalen quits.");
+                                                 "when " QS_PRODUCT_NAME " quits.");
     }
 }
 
@@ -341,7 +343,7 @@ void PluginStandaloneWindow::reportStartDevice (const juce::XmlElement* savedSet
     {
         const auto instead = running ? "using the " + device->getTypeName() + " device \"" + device->getName() + "\" instead"
                                      : juce::String ("no other audio device could be opened either");
-        std::fprintf (stderr, "Qor Sorvalen: the JACK server is not running; %s.\n", instead.toRawUTF8());
+        std::fprintf (stderr, QS_PRODUCT_NAME ": the JACK server is not running; %s.\n", instead.toRawUTF8());
     }
 
     if (running)
@@ -464,7 +466,7 @@ void PluginStandaloneWindow::watchDevice()
     deviceManager->closeAudioDevice();
     deviceManager->sendChangeMessage();
 
-    showDeviceMessage ("The audio device " + lostDevice + " has stopped, so Qor Sorvalen has no sound.\n\n"
+    showDeviceMessage ("The audio device " + lostDevice + " has stopped, so " QS_PRODUCT_NAME " has no sound.\n\n"
                        "It is opened again as soon as it is back; \"Audio settings\" in the menu chooses another one.");
 }
 
@@ -542,10 +544,10 @@ void PluginStandaloneWindow::showStartupNotices()
         return;
 
     if (isDeviceLost())
-        showDeviceMessage ("The audio device " + lostDevice + " could not be opened, so Qor Sorvalen runs without sound.\n\n"
+        showDeviceMessage ("The audio device " + lostDevice + " could not be opened, so " QS_PRODUCT_NAME " runs without sound.\n\n"
                            "It is opened as soon as it is there; \"Audio settings\" in the menu chooses another one.");
     else
-        showDeviceMessage ("No audio device could be opened, so Qor Sorvalen runs without sound.\n\n"
+        showDeviceMessage ("No audio device could be opened, so " QS_PRODUCT_NAME " runs without sound.\n\n"
                            "Choose a device under \"Audio settings\" in the menu once one is there.");
 }
 

@@ -12,6 +12,8 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "ProductIdentity.h"
+
 #include <memory>
 
 namespace qs::test
@@ -51,8 +53,8 @@ public:
         override.reset();
     }
 
-    juce::File userFolder() const      { return root.getChildFile ("user/Zanterel/Qor Sorvalen"); }
-    juce::File systemFolder() const    { return root.getChildFile ("system/Zanterel/Qor Sorvalen"); }
+    juce::File userFolder() const      { return root.getChildFile ("user").getChildFile (zt::identity::dataSubfolder); }
+    juce::File systemFolder() const    { return root.getChildFile ("system").getChildFile (zt::identity::dataSubfolder); }
     juce::File userDatabase() const    { return userFolder().getChildFile ("presets.db"); }
     juce::File factoryDatabase() const { return systemFolder().getChildFile ("factory-presets.db"); }
 

@@ -26,7 +26,7 @@ namespace
     protected:
         void SetUp() override
         {
-            const juce::File archive (juce::String (QS_STAGE_DIR) + "/share/Zanterel/Qor Sorvalen/"
+            const juce::File archive (juce::String (QS_STAGED_SYSTEM_DIR) + "/"
                                       + zt::BoxMainArchive::fileName);
             ASSERT_TRUE (repository.loadArchive (archive, zt::BoxMainArchive::expectedDigest));
 

@@ -7,13 +7,14 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include "ProductAssetFiles.h"
+#include "ProductIdentity.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
     const juce::File stagedSystemData { QS_STAGE_DIR "/share" };
-    const juce::String productFolder { "Zanterel/Qor Sorvalen" };
+    const juce::String productFolder { zt::identity::dataSubfolder };
 
     // The records as the asset tool describes the installed archives.
     std::vector<ProductAsset> installedAssets()

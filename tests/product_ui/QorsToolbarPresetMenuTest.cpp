@@ -89,7 +89,7 @@ TEST_F (QorsToolbarPresetMenuTest, ListsPresetsInNameOrderAndTicksTheLoadedOne)
 TEST_F (QorsToolbarPresetMenuTest, AUserDatabaseRestoredFromTheFactoryOffersEveryFactoryPreset)
 {
     // What the first start does: the user database becomes a copy of the installed factory file.
-    const auto staged = juce::File (QS_STAGE_DIR).getChildFile ("share/Zanterel/Qor Sorvalen/factory-presets.db");
+    const auto staged = juce::File (QS_STAGED_SYSTEM_DIR).getChildFile ("factory-presets.db");
     zt::PresetManager factory (presets->getProductName(), 0, staged);
     ASSERT_TRUE (factory.open (false, false));
     presets->close();

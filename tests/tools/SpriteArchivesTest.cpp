@@ -12,7 +12,7 @@
 
 namespace
 {
-    const juce::File assetsFolder (juce::String (QS_STAGE_DIR) + "/share/Zanterel/Qor Sorvalen/assets_box");
+    const juce::File assetsFolder (juce::String (QS_STAGED_SYSTEM_DIR) + "/assets_box");
 
     juce::File stagedFile (const qs::generated::ProductAssetFile& asset)
     {

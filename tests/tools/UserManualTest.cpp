@@ -1,6 +1,8 @@
 // The user manual the build made from docs/manual, read back with poppler's
 // pdfinfo and pdftotext: a title page, a contents page whose page numbers
 // are right, and every chapter of the sources on a page of its own.
+#include "ProductIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@
 
 namespace
 {
-    const juce::File manual (juce::String (QS_STAGE_DIR) + "/share/Zanterel/Qor Sorvalen/Zanterel Qors - User Manual.pdf");
+    const juce::File manual (juce::File (QS_STAGED_SYSTEM_DIR).getChildFile (zt::identity::manualFileName));
     const juce::File chapterSources (juce::String (QS_SOURCE_DIR) + "/docs/manual/chapters.ms");
 
     juce::String run (const juce::StringArray& command)

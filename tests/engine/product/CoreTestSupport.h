@@ -9,6 +9,8 @@
 #include "framework/resources/PlatformFolders.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "ProductIdentity.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,7 +27,7 @@ public:
         systemFolder().createDirectory();
         userBase().createDirectory();
 
-        const auto staged = juce::File (QS_STAGE_DIR).getChildFile ("share/Zanterel/Qor Sorvalen/box_main.bin");
+        const auto staged = juce::File (QS_STAGED_SYSTEM_DIR).getChildFile ("box_main.bin");
         staged.copyFileTo (systemFolder().getChildFile ("box_main.bin"));
         systemFolder().getChildFile ("installation-info.xml")
             .replaceWithText ("<?xml version=\"1.0\"?>\n<installation installedVersion=\"1.1.9\"/>\n");
@@ -40,8 +42,8 @@ public:
     }
 
     juce::File userBase() const       { return root.getChildFile ("user"); }
-    juce::File userFolder() const     { return userBase().getChildFile ("Zanterel/Qor Sorvalen"); }
-    juce::File systemFolder() const   { return root.getChildFile ("system/Zanterel/Qor Sorvalen"); }
+    juce::File userFolder() const     { return userBase().getChildFile (zt::identity::dataSubfolder); }
+    juce::File systemFolder() const   { return root.getChildFile ("system").getChildFile (zt::identity::dataSubfolder); }
     juce::File defaultFile() const    { return userFolder().getChildFile ("default.bin"); }
     juce::File initialFile() const    { return userFolder().getChildFile ("initial.bin"); }
 

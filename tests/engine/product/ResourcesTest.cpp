@@ -13,6 +13,8 @@
 #include "framework/util/Folders.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "ProductIdentity.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ namespace
 
     juce::File productFolder (const juce::File& base)
     {
-        return base.getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
+        return base.getChildFile (zt::identity::dataSubfolder);
     }
 
     class ResourcesTest : public ::testing::Test

@@ -3,6 +3,8 @@
 #include "framework/resources/PlatformFolders.h"
 #include "tests/framework/core/PluginCoreTestSupport.h"
 
+#include "ProductIdentity.h"
+
 #include <cmath>
 
 namespace qs::test
@@ -19,7 +21,7 @@ juce::File CoreTestEnvironment::getRoot()
     {
         root = std::make_unique<TemporaryFolder> ("qs_plugincore_test");
         root->getChildFile ("user").createDirectory();
-        root->getChildFile ("system").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").createDirectory();
+        root->getChildFile ("system").getChildFile (zt::identity::dataSubfolder).createDirectory();
     }
 
     return root->getFolder();

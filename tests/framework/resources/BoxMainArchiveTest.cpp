@@ -11,7 +11,7 @@
 
 namespace
 {
-    const juce::File systemFolder (juce::String (QS_STAGE_DIR) + "/share/Zanterel/Qor Sorvalen");
+    const juce::File systemFolder (QS_STAGED_SYSTEM_DIR);
     const juce::File tool (juce::String (QS_BINARY_DIR) + "/tools/qs_make_box");
     const juce::String toolKey = "00112233445566778899aabbccddeeff";
 

@@ -8,6 +8,8 @@
 #include "framework/util/Folders.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "ProductIdentity.h"
+
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -68,8 +70,8 @@ namespace
         const qs::test::TemporaryFolder temporary { "qs_resources" };
         const juce::File userBase = temporary.getChildFile ("user");
         const juce::File systemBase = temporary.getChildFile ("system");
-        const juce::File userFolder = userBase.getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
-        const juce::File systemFolder = systemBase.getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
+        const juce::File userFolder = userBase.getChildFile (zt::identity::dataSubfolder);
+        const juce::File systemFolder = systemBase.getChildFile (zt::identity::dataSubfolder);
         const zt::PlatformFolders::ScopedOverride folders { userBase, systemBase };
     };
 }
@@ -85,7 +87,7 @@ TEST_F (PluginResourcesTest, FoldersFollowTheSettingsAndTheSeam)
     shared.useSharedFolder = true;
     PluginResources sharing { shared };
     EXPECT_EQ (sharing.getSharedFolder(),
-               zt::PlatformFolders::getSharedDocumentsFolder().getChildFile ("Zanterel").getChildFile ("Qor Sorvalen"));
+               zt::PlatformFolders::getSharedDocumentsFolder().getChildFile (zt::identity::dataSubfolder));
 
     const auto defaults = PluginResources::Settings();
     EXPECT_EQ (defaults.presetSlotsPerBank, 128);

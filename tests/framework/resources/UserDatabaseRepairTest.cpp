@@ -8,6 +8,8 @@
 #include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "ProductIdentity.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -107,8 +109,8 @@ protected:
     const qs::test::TemporaryFolder temporary { "qs_user_db" };
     const juce::File userBase = temporary.getChildFile ("user");
     const juce::File systemBase = temporary.getChildFile ("system");
-    const juce::File userFolder = userBase.getChildFile ("Zanterel/Qor Sorvalen");
-    const juce::File systemFolder = systemBase.getChildFile ("Zanterel/Qor Sorvalen");
+    const juce::File userFolder = userBase.getChildFile (zt::identity::dataSubfolder);
+    const juce::File systemFolder = systemBase.getChildFile (zt::identity::dataSubfolder);
     const juce::File userFile = userFolder.getChildFile ("presets.db");
     const juce::File factoryFile = systemFolder.getChildFile ("factory-presets.db");
     const zt::PlatformFolders::ScopedOverride folders { userBase, systemBase };
@@ -386,7 +388,7 @@ TEST_F (UserDatabaseRepair, AFullDiskNeverLeavesAMalformedDatabase)
     for (const juce::int64 free : { 0, 4096, 8192, 12288, 16384, 20480, 32768, 65536, 200000 })
     {
         SCOPED_TRACE (juce::String ("free bytes: ") + juce::String (free));
-        userBase.getChildFile ("Zanterel").deleteRecursively();
+        userBase.getChildFile (zt::identity::maker).deleteRecursively();
         ASSERT_TRUE (disk.resize (512 * 1024));
         userFolder.createDirectory();
         ASSERT_TRUE (disk.fillLeaving (free));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProductIdentity.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
@@ -9,7 +11,7 @@ namespace qs::test
 /** "standalone.xml" of a user folder that a test put in place of the real one. */
 inline juce::File standaloneSettingsFile (const juce::File& userBase)
 {
-    return userBase.getChildFile ("Zanterel").getChildFile ("Qor Sorvalen").getChildFile ("standalone.xml");
+    return userBase.getChildFile (zt::identity::dataSubfolder).getChildFile ("standalone.xml");
 }
 
 /** Opens "standalone.xml" as the window does. */
