@@ -61,6 +61,7 @@ function(qs_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qs_test_support GTest::gtest GTest::gmock)
     target_link_libraries(${name} PRIVATE juce::juce_recommended_config_flags)
     qs_warnings(${name})
+    target_include_directories(${name} PRIVATE "${PROJECT_BINARY_DIR}/generated")
     target_compile_definitions(${name} PRIVATE
         QS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QS_BINARY_DIR="${PROJECT_BINARY_DIR}"
         QS_STAGE_DIR="${QS_STAGE_DIR}" QS_STAGED_SYSTEM_DIR="${QS_SYSTEM_DATA_DIR}")

@@ -2,6 +2,7 @@
 // server, a user folder and a runtime folder of its own, a signal through its
 // JACK ports, SIGINT, SIGTERM or SIGHUP to quit. The output is compared with
 // the engine run offline on the same signal.
+#include "ProductIdentity.h"
 #include "engine/dsp/QorSorvalen.h"
 #include "engine/dsp/TPublicEffect.h"
 #include "tests/e2e/JackLoopClient.h"
@@ -270,7 +271,7 @@ juce::File referenceScreenshot (const juce::String& name)
 std::vector<juce::Image> loadMeterFrames()
 {
     std::vector<juce::Image> frames;
-    const auto folder = juce::File (QS_STAGE_DIR).getChildFile ("share/Zanterel/Qor Sorvalen/assets_box/black_180/meter");
+    const auto folder = juce::File (QS_STAGED_SYSTEM_DIR).getChildFile ("assets_box/black_180/meter");
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.box");
 
     if (files.size() != 1)
@@ -350,7 +351,7 @@ protected:
     void SetUp() override
     {
         scratch = makeScratchFolder();
-        userFolder = scratch.getChildFile ("data").getChildFile ("Zanterel").getChildFile ("Qor Sorvalen");
+        userFolder = scratch.getChildFile ("data").getChildFile (zt::identity::dataSubfolder);
         ASSERT_TRUE (userFolder.createDirectory().wasOk());
         runtimeFolder = scratch.getChildFile ("runtime");
         ASSERT_TRUE (runtimeFolder.createDirectory().wasOk());
@@ -721,7 +722,7 @@ TEST_F (StandaloneEndToEnd, AnotherUsersCopyRunsBesideTheFirstAndKeepsItsDamaged
     // program still shows its window.
     const auto otherData = scratch.getChildFile ("other-data");
     const auto otherRuntime = scratch.getChildFile ("other-runtime");
-    const auto otherFolder = otherData.getChildFile ("Zanterel/Qor Sorvalen");
+    const auto otherFolder = otherData.getChildFile (zt::identity::dataSubfolder);
     ASSERT_TRUE (otherRuntime.createDirectory().wasOk());
     ASSERT_TRUE (otherFolder.createDirectory().wasOk());
     ASSERT_TRUE (otherFolder.getChildFile ("presets.db").replaceWithText ("SQLite format 3 and then nothing"));
