@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
+#include "engine/dsp/DryWetMixer.h"
 #include "engine/dsp/SmoothedGain.h"
 #include "engine/dsp/TableEffect.h"
 
@@ -39,6 +40,7 @@ public:
     Dolby361 dolby;
     DBX180A dbx;
     SmoothedGain level;
+    DryWetMixer mixer { level };
 
 private:
     void applyParameter (int index, float value, float n) override;
