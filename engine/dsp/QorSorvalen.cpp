@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-TEffect* createQorSorvalen()
+std::unique_ptr<TEffect> createQorSorvalen()
 {
-    return new QorSorvalen();
+    return std::make_unique<QorSorvalen>();
 }
 
 QorSorvalen::QorSorvalen()

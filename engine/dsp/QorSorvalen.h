@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 /** The product's effect: runs the "361" model (model 0) or the "180" model
     (any other model), applies a smoothed output level, carries the power
@@ -62,5 +63,5 @@ private:
     std::uint32_t appliedPowerRequest = 1;
 };
 
-/** A new product effect, owned by the caller. */
-TEffect* createQorSorvalen();
+/** A new product effect. */
+std::unique_ptr<TEffect> createQorSorvalen();
