@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -317,6 +318,37 @@ private:
         answers false when any statement or the commit fails.
     */
     bool performChange (const std::function<bool()>& statements, bool reloadAfter = true);
+
+    /** A change as its look-up planned it under the write lock: the
+        statements to run in one transaction and the announcement to queue
+        after them, or the answer to give without changing anything. */
+    struct PlannedChange
+    {
+        static PlannedChange refused()      { return PlannedChange (false); }
+        static PlannedChange unchanged()    { return PlannedChange (true); }
+
+        PlannedChange (std::function<bool()> statementsToRun, std::function<void()> announcementToQueue, bool reload = true)
+            : statements (std::move (statementsToRun)), announcement (std::move (announcementToQueue)), reloadAfter (reload)
+        {
+        }
+
+        std::function<bool()> statements;
+        std::function<void()> announcement;
+        bool reloadAfter = true;
+        bool answer = false;
+
+    private:
+        explicit PlannedChange (bool answerWithoutChange) : answer (answerWithoutChange) {}
+    };
+
+    /** What every change does: takes the write lock, refuses on a closed or
+        read-only database, lets the look-up guard and plan the change, runs
+        it, and when it succeeded and notify is set queues its announcement. */
+    bool applyChange (bool notify, const std::function<PlannedChange()>& lookUp);
+    /** applyChange for a change to one bank, refused when there is none at that index. */
+    bool applyBankChange (int bank, bool notify, const std::function<PlannedChange (const BankRecord&, juce::int64 bankId)>& plan);
+    /** applyChange for a change to one preset, refused when (bank, slot) holds none. */
+    bool applyPresetChange (int bank, int slot, bool notify, const std::function<PlannedChange (const PresetRecord&, juce::int64 presetId)>& plan);
 
     /** Queues the action message (none for a null code) and the listener
         call of a change; the outermost ChangeScope sends them once it has
