@@ -94,8 +94,5 @@ void Dolby361::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 
     // Half the wet gain, because the wet path carries the input as well.
     for (int c = 0; c < channels; ++c)
-    {
-        mixer.scaleWetWithInput (outputs[c].data(), inputs[c].data(), 0.5f, makeup);
-        mixer.addDry (outputs[c].data(), inputs[c].data());
-    }
+        mixer.mixWetWithInput (outputs[c].data(), inputs[c].data(), 0.5f, makeup);
 }

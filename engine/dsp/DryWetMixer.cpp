@@ -9,12 +9,13 @@ void DryWetMixer::scaleWet (float* out) const noexcept
     multiplyBlock (out, wetGain());
 }
 
-void DryWetMixer::scaleWetWithInput (float* out, const float* in, float share, float makeup) const noexcept
+void DryWetMixer::mixWetWithInput (float* out, const float* in, float share, float makeup) const noexcept
 {
     const float k = wetGain() * share;
+    const float d = dryGain();
 
     for (int i = 0; i < blockSize; ++i)
-        out[i] = ((out[i] + in[i]) * k) * makeup;
+        out[i] = ((out[i] + in[i]) * k) * makeup + in[i] * d;
 }
 
 void DryWetMixer::addDry (float* out, const float* in) const noexcept

@@ -12,7 +12,7 @@
     The effects route differently, and the difference is the caller's choice
     of step, not hidden in here: the "180" model scales its wet block alone
     (scaleWet), the "361" model's wet path also carries the input and ends in
-    its make-up gain (scaleWetWithInput), and the top effect has a level and
+    its make-up gain (mixWetWithInput), and the top effect has a level and
     nothing else (the level-only mixer, scaleByLevel). Whether a block is run
     at all while the effect is inactive stays with the effect.
 
@@ -54,8 +54,10 @@ public:
     /** out = out·wet·level. */
     void scaleWet (float* out) const noexcept;
 
-    /** out = ((out + in)·wet·level·share)·makeup: a wet path that carries the input too. */
-    void scaleWetWithInput (float* out, const float* in, float share, float makeup) const noexcept;
+    /** out = ((out + in)·wet·level·share)·makeup + in·dry·level: a wet path that
+        carries the input too, mixed with the dry input in one pass.
+    */
+    void mixWetWithInput (float* out, const float* in, float share, float makeup) const noexcept;
 
     /** out += in·dry·level. */
     void addDry (float* out, const float* in) const noexcept;
