@@ -33,17 +33,30 @@ function(qs_add_library name)
     qs_warnings(${name})
 endfunction()
 
-# qs_add_test(<name> FOLDER <tests/...> LIBS <lib>... [LABELS <label>...] [RESOURCE_LOCK <name>])
+# qs_add_test(<name> FOLDER <tests/...> LIBS <lib>... [PARTS product|editor_shell]
+#             [LABELS <label>...] [RESOURCE_LOCK <name>])
 # One test program per folder of tests/, run by ctest case by case. Cases of
 # programs that name the same resource lock never run at the same time (JACK
-# servers started side by side refuse each other's clients).
+# servers started side by side refuse each other's clients). PARTS names what
+# the program installs before its first test (tests/support/ProgramParts.h):
+# nothing, the editor framework's shell, or the product as the application
+# puts it together.
 function(qs_add_test name)
-    cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK;PARTS" "LIBS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    if(ARG_PARTS STREQUAL "product")
+        set(parts ProductProgramParts.cpp)
+    elseif(ARG_PARTS STREQUAL "editor_shell")
+        set(parts EditorShellProgramParts.cpp)
+    elseif(NOT ARG_PARTS)
+        set(parts NoProgramParts.cpp)
+    else()
+        message(FATAL_ERROR "qs_add_test(${name}): unknown PARTS '${ARG_PARTS}'")
+    endif()
+    add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/${parts}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qs_test_support GTest::gtest GTest::gmock)
     target_link_libraries(${name} PRIVATE juce::juce_recommended_config_flags)

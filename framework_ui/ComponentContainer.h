@@ -53,6 +53,27 @@ public:
         it; the caller then still owns the component. */
     bool addComponent (juce::Component* component, bool visible, const juce::String& parentPath = {});
 
+    /** Adds the component as above and hands it to the container, which
+        deletes it on destruction unless removeComponent takes it out before;
+        only a container made to remove and delete its components takes one
+        this way. Answers the added component, or null when it refuses: the
+        component is then deleted here, not left with nobody. */
+    template <typename ComponentType>
+    ComponentType* addComponent (std::unique_ptr<ComponentType> component, bool visible, const juce::String& parentPath = {})
+    {
+        if (! (removeChildrenOnDestruction && deleteRemovedComponents))
+        {
+            // Nothing would ever delete it.
+            jassertfalse;
+            return nullptr;
+        }
+
+        if (! addComponent (component.get(), visible, parentPath))
+            return nullptr;
+
+        return component.release();
+    }
+
     /** Takes the node at the path out of the tree and its component out of
         its parent component. With deleteDescendantsFirst the descendants'
         components are deleted before. Answers the component when it is not

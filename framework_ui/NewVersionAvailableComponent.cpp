@@ -122,8 +122,9 @@ void NewVersionAvailableComponent::runCheck (const EnterModalArgs& args,
         if (hadParent && parent == nullptr)
             return;
 
-        auto* panel = new NewVersionAvailableComponent ("newVersionAvailableComponent", reply, checkFile);
-        PluginDialog::show (dialogTitle, juce::DocumentWindow::closeButton, panel, modalId, parent.getComponent(), nullptr);
+        auto panel = std::make_unique<NewVersionAvailableComponent> ("newVersionAvailableComponent", reply, checkFile);
+        PluginDialog::show (dialogTitle, juce::DocumentWindow::closeButton, std::move (panel), modalId, parent.getComponent(),
+                            nullptr);
     });
 }
 
@@ -146,8 +147,7 @@ NewVersionAvailableComponent::NewVersionAvailableComponent (const juce::String& 
     auto label = createLabel ("textLabel", labelOptions);
     label->setText (describe (version), juce::dontSendNotification);
     label->setBounds (20, 20, 460, 60);
-    textLabel = label.get();
-    addComponent (label.release(), true);
+    textLabel = addComponent (std::move (label), true);
 
     auto editor = std::make_unique<juce::TextEditor> ("changelogText");
     editor->setScrollBarThickness (15);
@@ -158,8 +158,7 @@ NewVersionAvailableComponent::NewVersionAvailableComponent (const juce::String& 
     editor->setColour (juce::TextEditor::textColourId, juce::Colour (SnowWhiteTheme::Palette::darkText));
     // Plain text only: the page's markup, if any, is shown as it stands.
     editor->setText (changelog, false);
-    changelogEditor = editor.get();
-    addComponent (editor.release(), changelog.isNotEmpty());
+    changelogEditor = addComponent (std::move (editor), changelog.isNotEmpty());
 
     const auto buttonsY = (changelogEditor->isVisible() ? changelogEditor->getBottom() : textLabel->getBottom()) + 20;
     auto x = 20;
@@ -177,9 +176,7 @@ NewVersionAvailableComponent::NewVersionAvailableComponent (const juce::String& 
         button->addListener (this);
         x = button->getRight() + 20;
 
-        auto* added = button.get();
-        addComponent (button.release(), true);
-        return added;
+        return addComponent (std::move (button), true);
     };
 
     yesButton = addButton ("yesButton", "Yes", juce::KeyPress::returnKey);

@@ -43,12 +43,12 @@ PluginDialog::~PluginDialog()
     setLookAndFeel (nullptr);
 }
 
-PluginDialog* PluginDialog::show (const juce::String& title, int requiredButtons, juce::Component* content,
+PluginDialog* PluginDialog::show (const juce::String& title, int requiredButtons, std::unique_ptr<juce::Component> content,
                                   int modalId, juce::Component* parent,
                                   juce::ModalComponentManager::Callback* callback)
 {
     auto* dialog = new PluginDialog (title, requiredButtons);
-    dialog->setContentOwned (content, true);
+    dialog->setContentOwned (content.release(), true);
     dialog->setResizable (false, false);
     dialog->setAccessible (false);
 
@@ -117,12 +117,13 @@ PluginDialog* PluginDialog::showWaitingMessage (const juce::String& title, const
     wheel->setTopLeftPosition (10, (panel->getHeight() - wheel->getHeight()) / 2);
     label->setTopLeftPosition (wheel->getRight() + 10, 10);
 
-    auto* startedWheel = wheel.get();
-    panel->addComponent (wheel.release(), true);
-    panel->addComponent (label.release(), true);
-    startedWheel->start();
+    auto* startedWheel = panel->addComponent (std::move (wheel), true);
+    panel->addComponent (std::move (label), true);
 
-    return show (title, 0, panel.release(), modalId, parent, nullptr);
+    if (startedWheel != nullptr)
+        startedWheel->start();
+
+    return show (title, 0, std::move (panel), modalId, parent, nullptr);
 }
 
 PluginDialog* PluginDialog::showMessage (const juce::String& title, const juce::String& text, int justificationFlags,
@@ -138,10 +139,10 @@ PluginDialog* PluginDialog::showMessage (const juce::String& title, const juce::
     label->setTopLeftPosition (10, 10);
     button->setTopLeftPosition ((label->getWidth() - button->getWidth() + 20) / 2, label->getBottom() + 10);
 
-    panel->addComponent (label.release(), true);
-    panel->addComponent (button.release(), true);
+    panel->addComponent (std::move (label), true);
+    panel->addComponent (std::move (button), true);
 
-    return show (title, 0, panel.release(), modalId, parent, nullptr);
+    return show (title, 0, std::move (panel), modalId, parent, nullptr);
 }
 
 std::optional<juce::Point<int>> PluginDialog::placeAfterClickElsewhere (juce::Rectangle<int> dialogBounds,

@@ -35,8 +35,8 @@ public:
     /** Builds, places and opens a dialog around the content, which it owns; the
         dialog deletes itself when it is dismissed. The callback (owned by the
         modal manager) may be null. */
-    static PluginDialog* show (const juce::String& title, int requiredButtons, juce::Component* content, int modalId,
-                               juce::Component* parent, juce::ModalComponentManager::Callback* callback);
+    static PluginDialog* show (const juce::String& title, int requiredButtons, std::unique_ptr<juce::Component> content,
+                               int modalId, juce::Component* parent, juce::ModalComponentManager::Callback* callback);
 
     /** A label that takes no clicks, named "messageLabel", sized to the text:
         the widest line x 1.025 by the lines x 1.3 font heights. */

@@ -7,19 +7,13 @@
 
 namespace zt
 {
-namespace
-{
-bool installEditorShell()
+void PluginEditorComponent::installAsEditorShell()
 {
     PluginCore::setEditorShellFactory ([] (PluginCore& core) -> juce::AudioProcessorEditor*
     {
         return new PluginEditorComponent (&core);
     });
-    return true;
 }
-} // namespace
-
-const bool PluginEditorComponent::installedAsEditorShell = installEditorShell();
 
 PluginEditorComponent::PluginEditorComponent (PluginCore* core)
     : juce::AudioProcessorEditor (core->getProcessorForHost())

@@ -25,9 +25,9 @@ public:
     explicit PluginEditorComponent (PluginCore* core);
     ~PluginEditorComponent() override;
 
-    /** Set (to true) once this shell is every core's editor; the product's
-        programs name it, so the shell is in even where no code refers to it. */
-    static const bool installedAsEditorShell;
+    /** Makes this shell every core's editor; a program calls it once at its
+        top level, before the first core. */
+    static void installAsEditorShell();
 
     juce::Component* getContent() const noexcept { return content.get(); }
 

@@ -44,23 +44,21 @@ PluginPresetManagerComponent::PluginPresetManagerComponent (const juce::String& 
     presetListModel = std::make_unique<PresetListBoxModel>();
     presetListModel->setDelegate (this);
 
-    loadedPresetLabel = new juce::Label ("loadedPresetLabel", "Last Loaded Preset");
-    loadedPresetLabel->setTooltip ("This is the name of the latest loaded preset");
-    loadedPresetLabel->setJustificationType (juce::Justification::centred);
-    loadedPresetLabel->setInterceptsMouseClicks (true, false);
-    addComponent (loadedPresetLabel, true);
+    auto label = std::make_unique<juce::Label> ("loadedPresetLabel", "Last Loaded Preset");
+    label->setTooltip ("This is the name of the latest loaded preset");
+    label->setJustificationType (juce::Justification::centred);
+    label->setInterceptsMouseClicks (true, false);
+    loadedPresetLabel = addComponent (std::move (label), true);
 
-    presetDirtyIndicator = new PresetDirtyIndicator ("presetDirtyIndicator");
-    presetDirtyIndicator->setTooltip ("Indicates whether the current preset has been changed since its latest save");
-    addComponent (presetDirtyIndicator, core != nullptr && core->isDirty());
+    auto indicator = std::make_unique<PresetDirtyIndicator> ("presetDirtyIndicator");
+    indicator->setTooltip ("Indicates whether the current preset has been changed since its latest save");
+    presetDirtyIndicator = addComponent (std::move (indicator), core != nullptr && core->isDirty());
 
-    bankListBox = new BankListBox (bankListModel.get(), *this);
-    addComponent (bankListBox, true);
+    bankListBox = addComponent (std::make_unique<BankListBox> (bankListModel.get(), *this), true);
     bankAddButton = makeButton ("bankAddButton", (buttonFlags & drawableBankAddButton) != 0, "+", "Create a new empty bank");
     bankRemoveButton = makeButton ("bankRemoveButton", (buttonFlags & drawableBankRemoveButton) != 0, "-", "Delete the highlighted bank");
 
-    presetListBox = new PresetListBox (presetListModel.get(), *this);
-    addComponent (presetListBox, true);
+    presetListBox = addComponent (std::make_unique<PresetListBox> (presetListModel.get(), *this), true);
     presetLoadButton = makeTextButton ("presetLoadButton", "LOAD", "Load the highlighted preset");
     presetSaveButton = makeTextButton ("presetSaveButton", "SAVE", "Save the current state in the highlighted slot");
 
@@ -98,20 +96,19 @@ PluginPresetManagerComponent::~PluginPresetManagerComponent()
 juce::Button* PluginPresetManagerComponent::makeButton (const juce::String& name, bool drawable,
                                                         const juce::String& text, const juce::String& tooltip)
 {
-    juce::Button* button = nullptr;
+    std::unique_ptr<juce::Button> button;
 
     if (drawable)
-        button = new DrawableButton (name, juce::DrawableButton::ImageOnButtonBackground);
+        button = std::make_unique<DrawableButton> (name, juce::DrawableButton::ImageOnButtonBackground);
     else
-        button = new juce::TextButton (name);
+        button = std::make_unique<juce::TextButton> (name);
 
     if (! drawable)
         button->setButtonText (text);
 
     button->setTooltip (tooltip);
     button->addListener (this);
-    addComponent (button, true);
-    return button;
+    return addComponent (std::move (button), true);
 }
 
 juce::TextButton* PluginPresetManagerComponent::makeTextButton (const juce::String& name, const juce::String& text,

@@ -68,9 +68,10 @@ namespace
     }
 }
 
-// The product resources make the look through this factory once the program
-// links this file in (the product's program target names AppLookAndFeel::create).
-[[maybe_unused]] const bool appLookAndFeelRegistered = (Resources::setLookAndFeelFactory (&AppLookAndFeel::create), true);
+void AppLookAndFeel::installAsProductLook()
+{
+    Resources::setLookAndFeelFactory (&AppLookAndFeel::create);
+}
 
 //==============================================================================
 AppLookAndFeel::AppLookAndFeel (const zt::StuffRepository* repositoryToUse)

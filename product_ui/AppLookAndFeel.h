@@ -29,6 +29,9 @@ public:
     /** A new look on the repository: the factory the product resources use. */
     static std::unique_ptr<juce::LookAndFeel> create (zt::StuffRepository& repository);
 
+    /** Makes the product resources build this look. */
+    static void installAsProductLook();
+
     /** The component's "withHole" property; false when it has none. */
     static bool hasHole (const juce::Component& component);
 

@@ -60,9 +60,10 @@ namespace
     }
 } // namespace
 
-// The product core builds this editor through the factory set here, once the
-// program links this file in (the product's program target names Editor::create).
-[[maybe_unused]] const bool editorRegistered = (Core::setEditorFactory (&verifyProductAssets, &Editor::create), true);
+void Editor::installAsProductEditor()
+{
+    Core::setEditorFactory (&verifyProductAssets, &Editor::create);
+}
 
 //==============================================================================
 Editor::ModelSelector::ModelSelector (Core& coreToFollow, Editor& owner)

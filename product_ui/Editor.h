@@ -55,6 +55,9 @@ public:
     /** The editor content the product core shows: this editor on the core. */
     static std::unique_ptr<juce::Component> create (Core& core);
 
+    /** Makes the product core build this editor, after checking its graphics. */
+    static void installAsProductEditor();
+
     /** The meter frame for a level in dB: -48 dB and below (and no signal at
         -10000) give 0, 0 dB and above give the top frame, rounded to the
         nearest frame with halves to even. A level that is not a finite number

@@ -7,9 +7,11 @@
 //   qs_make_manual_pictures --share <stage>/share --fonts <Open Sans folder> --out <folder>
 #include "engine/product/Core.h"
 #include "framework/core/ParameterAddress.h"
+#include "framework/core/PluginFactories.h"
 #include "framework/core/PluginSetup.h"
 #include "framework/resources/PlatformFolders.h"
 #include "product_ui/Editor.h"
+#include "product_ui/ProductUi.h"
 #include "tools/ToolOutput.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,6 +25,9 @@
 namespace
 {
     using qs::tools::writeIfChanged;
+
+    // The product's factories that the framework calls back.
+    [[gnu::used]] constexpr PluginFactories productFactories { &createPluginFilter, &createPluginResources, &createPluginSetup };
 
     // Everything is drawn at twice the editor's size, for print.
     constexpr float pictureScale = 2.0f;
@@ -178,6 +183,7 @@ int main (int argc, char** argv)
     // tries ":0" when none is named, so a display that is never there is named.
     setenv ("DISPLAY", ":65000", 1);
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    installProductUi();
     juce::ScopedJuceInitialiser_GUI juce;
     int result = 0;
     {

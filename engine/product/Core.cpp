@@ -37,7 +37,7 @@ Core::Core()
         return;
 
     for (const auto& id : getHostParameterIds())
-        registerAutomation (new Automation (*this, zt::ParameterAddress (0, id)));
+        registerAutomation (std::make_unique<Automation> (*this, zt::ParameterAddress (0, id)));
 
     // The initial state loaded before the automations existed: they start at
     // the catalog's defaults, and a host write equal to a default would be

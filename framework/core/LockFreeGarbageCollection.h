@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 namespace zt
 {
@@ -33,11 +34,13 @@ public:
     LockFreeGarbageCollection (const LockFreeGarbageCollection&) = delete;
     LockFreeGarbageCollection& operator= (const LockFreeGarbageCollection&) = delete;
 
-    /** Producer side; one producing thread at a time. Takes ownership. */
-    void push (ObjectType* object) noexcept
+    /** Producer side; one producing thread at a time. */
+    void push (std::unique_ptr<ObjectType> owned) noexcept
     {
-        if (object == nullptr)
+        if (owned == nullptr)
             return;
+
+        auto* object = owned.release();
 
         int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
         fifo.prepareToWrite (1, start1, size1, start2, size2);

@@ -194,14 +194,15 @@ const PluginSetup* PluginCore::getCurrentSetup() const noexcept
     return setupSlots != nullptr ? setupSlots->getCurrentSetup() : nullptr;
 }
 
-void PluginCore::registerAutomation (PluginAutomation* automation)
+void PluginCore::registerAutomation (std::unique_ptr<PluginAutomation> automation)
 {
     if (automation == nullptr)
         return;
 
-    addParameter (automation);
-    automations.push_back (automation);
-    automation->attached();
+    auto* added = automation.get();
+    addParameter (automation.release());
+    automations.push_back (added);
+    added->attached();
 }
 
 void PluginCore::addListener (Listener* listener)

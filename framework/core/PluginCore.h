@@ -168,14 +168,14 @@ public:
     void setLoadStateIntoCurrentSetup (bool shouldLoadIntoCurrent) noexcept { loadStateIntoCurrentSetup = shouldLoadIntoCurrent; }
     void setLockCallbackWhileLoading (bool shouldLock) noexcept { lockCallbackWhileLoading = shouldLock; }
 
-    /** Makes the editor shell that hosts a core's content. The editor
-        framework, which builds on this one, installs its shell when it is
-        linked; without it a core shows its content in a bare editor. */
+    /** Makes the editor shell that hosts a core's content. A program
+        installs the editor framework's shell at its top level; without it a
+        core shows its content in a bare editor. */
     using EditorShellFactory = juce::AudioProcessorEditor* (*) (PluginCore& core);
     static void setEditorShellFactory (EditorShellFactory factory) noexcept;
 
     /** The processor takes ownership. */
-    void registerAutomation (PluginAutomation* automation);
+    void registerAutomation (std::unique_ptr<PluginAutomation> automation);
     const std::vector<PluginAutomation*>& getAutomations() const noexcept { return automations; }
 
     /** A listener already on the list is not added again. Notifications run

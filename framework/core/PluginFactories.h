@@ -21,3 +21,14 @@ std::unique_ptr<zt::PluginResources> createPluginResources();
 
 /** A new setup at its defaults, owned by the caller. */
 std::unique_ptr<zt::PluginSetup> createPluginSetup();
+
+/** The three together, for a program's top level to name: the framework's
+    archive comes after the product's in a link, so a program that keeps such
+    a table links the product's definitions, and a renamed factory fails the
+    link instead of being left out. */
+struct PluginFactories
+{
+    decltype (&createPluginFilter) filter;
+    decltype (&createPluginResources) resources;
+    decltype (&createPluginSetup) setup;
+};

@@ -149,7 +149,7 @@ void PluginSetupSlots::checkRetirements()
 
 void PluginSetupSlots::retire (PluginSetupSlot& slot)
 {
-    garbage.push (slot.takeSetup().release());
+    garbage.push (slot.takeSetup());
 }
 
 void PluginSetupSlots::installPendingSetup (Owner* ownerToNotify)
@@ -175,7 +175,7 @@ void PluginSetupSlots::installPendingSetup (Owner* ownerToNotify)
 
     if (spilloverSlots.empty())
     {
-        garbage.push (displaced.release());
+        garbage.push (std::move (displaced));
         return;
     }
 
@@ -199,6 +199,6 @@ void PluginSetupSlots::installPendingSetup (Owner* ownerToNotify)
                 target = slot.get();
     }
 
-    garbage.push (target->exchangeSetup (std::move (displaced)).release());
+    garbage.push (target->exchangeSetup (std::move (displaced)));
 }
 } // namespace zt

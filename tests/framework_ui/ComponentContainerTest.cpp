@@ -123,3 +123,34 @@ TEST (ComponentContainer, DestructionWithoutDeleteLeavesComponentsAlive)
     EXPECT_EQ (a.getParentComponent(), nullptr);
     EXPECT_FALSE (a.getProperties().contains (zt::ComponentContainer::pathProperty));
 }
+
+TEST (ComponentContainer, AHandedOverComponentIsDeletedOnceWhetherTakenOrRefused)
+{
+    juce::StringArray deaths;
+
+    {
+        zt::ComponentContainer container ("dialog", true, true);
+
+        auto* added = container.addComponent (std::make_unique<LoggedComponent> ("a", deaths), true);
+        ASSERT_NE (added, nullptr);
+        EXPECT_EQ (container.findComponent ("a"), added);
+
+        // Refused for a taken name or a missing parent: deleted here, not left with nobody.
+        EXPECT_EQ (container.addComponent (std::make_unique<LoggedComponent> ("a", deaths), true), nullptr);
+        EXPECT_EQ (container.addComponent (std::make_unique<LoggedComponent> ("b", deaths), true, "no/such"), nullptr);
+        EXPECT_EQ (deaths, juce::StringArray ({ "a", "b" }));
+        EXPECT_EQ (container.findComponent ("a"), added);
+    }
+
+    EXPECT_EQ (deaths, juce::StringArray ({ "a", "b", "a" }));
+
+    // A container that never deletes its components takes none to own.
+    for (const auto& [removeOnDestruction, deleteRemoved] : { std::pair { false, false }, { true, false }, { false, true } })
+    {
+        deaths.clear();
+        zt::ComponentContainer container ("dialog", removeOnDestruction, deleteRemoved);
+        EXPECT_EQ (container.addComponent (std::make_unique<LoggedComponent> ("c", deaths), true), nullptr);
+        EXPECT_EQ (deaths, juce::StringArray ("c"));
+        EXPECT_EQ (container.findComponent ("c"), nullptr);
+    }
+}

@@ -104,7 +104,7 @@ TEST_F (PluginDialogWindowTest, ShowOpensAModalDialogThatDeletesItselfWithItsCon
     const juce::Component::SafePointer<juce::Component> contentWatch (content);
 
     const juce::Component::SafePointer<PluginDialog> dialog (
-        PluginDialog::show ("Title", juce::DocumentWindow::closeButton, content, 7, &parent,
+        PluginDialog::show ("Title", juce::DocumentWindow::closeButton, std::unique_ptr<juce::Component> (content), 7, &parent,
                             juce::ModalCallbackFunction::create ([&result] (int r) { result = r; })));
 
     ASSERT_NE (dialog, nullptr);

@@ -6,6 +6,7 @@
 #include "engine/product/Core.h"
 #include "framework/core/PluginFactories.h"
 #include "framework/resources/PlatformFolders.h"
+#include "tests/support/ProgramParts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,6 +42,7 @@ inline void startDependency()
         // Without an application the dependency keeps X's own error handler,
         // which ends the process on the first harmless error of a window.
         juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+        qs::test::installProgramParts();
         return new juce::ScopedJuceInitialiser_GUI();
     }();
 }

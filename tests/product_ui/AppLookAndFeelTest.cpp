@@ -487,7 +487,7 @@ TEST (AppLookWithoutArchive, PaintsWithoutFacesOrDrawables)
 }
 
 // The program's resources keep the product look under "/interface": the
-// editor layer sets the factory when it is linked in.
+// editor layer sets the factory when the program installs it.
 TEST (AppLookInTheProduct, ResourcesMakeItThroughTheFactory)
 {
     EXPECT_EQ (Resources::getLookAndFeelFactory(), &AppLookAndFeel::create);

@@ -1,6 +1,8 @@
 // Entry point of every test program: JUCE's message manager is up for the
 // whole run, so framework tests can use timers, async calls and components
 // without a display.
+#include "tests/support/ProgramParts.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,6 +22,8 @@ int main (int argc, char** argv)
     // object is expected; without it a window opened under Xvfb dies on the
     // first X error.
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    qs::test::installProgramParts();
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juceInitialiser;

@@ -17,7 +17,7 @@ void pushFromAnotherThread (Garbage& garbage, SetupLog& log, int count)
     std::thread ([&]
     {
         for (int i = 0; i < count; ++i)
-            garbage.push (new FakeSetup (log, 0.0f));
+            garbage.push (std::make_unique<FakeSetup> (log, 0.0f));
     }).join();
 }
 } // namespace
@@ -43,7 +43,7 @@ TEST (LockFreeGarbageCollection, PushOnTheMessageThreadDeletesAtOnce)
 {
     SetupLog log;
     Garbage garbage;
-    garbage.push (new FakeSetup (log, 0.0f));
+    garbage.push (std::make_unique<FakeSetup> (log, 0.0f));
     garbage.push (nullptr);
 
     EXPECT_EQ (log.deleted.load(), 1);

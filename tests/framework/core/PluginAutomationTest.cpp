@@ -24,7 +24,7 @@ struct AutomatedCore
         excluded = new TestAutomation (*core, "qaexcluded", "excluded");
 
         for (auto* automation : { gainA, gainB, excluded })
-            core->registerAutomation (automation);
+            core->registerAutomation (std::unique_ptr<zt::PluginAutomation> (automation));
 
         core->addListener (&host);
         core->addListener (&listener);
