@@ -72,9 +72,7 @@ void DBX180A::applyParameter (int index, float value, float n)
 
 void DBX180A::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 {
-    level.advance();
-    dry.advance();
-    wet.advance();
+    mixer.advance();
 
     if (active.load (std::memory_order_relaxed) == 0)
     {
@@ -84,8 +82,6 @@ void DBX180A::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 
     const float in = inputGain.load (std::memory_order_relaxed);
     const float out = outputGain.load (std::memory_order_relaxed);
-    const float wetGain = wet.current * level.current;
-    const float dryGain = dry.current * level.current;
     const bool stereo = numOutputs >= 2;
 
     if (stereo)
@@ -94,14 +90,14 @@ void DBX180A::process (ChannelBlock* outputs, const ChannelBlock* inputs)
     else
         strips[0].process (outputs[0].data(), inputs[0].data(), in, out, instructionSet);
 
-    multiplyBlock (outputs[0].data(), wetGain);
+    mixer.scaleWet (outputs[0].data());
     meter.processBlock (outputs[0].data());
-    accumulateScaledBlock (outputs[0].data(), inputs[0].data(), dryGain);
+    mixer.addDry (outputs[0].data(), inputs[0].data());
 
     if (stereo)
     {
-        multiplyBlock (outputs[1].data(), wetGain);
-        accumulateScaledBlock (outputs[1].data(), inputs[1].data(), dryGain);
+        mixer.scaleWet (outputs[1].data());
+        mixer.addDry (outputs[1].data(), inputs[1].data());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/DbxChannelStrip.h"
 #include "engine/dsp/LevelMeter.h"
+#include "engine/dsp/DryWetMixer.h"
 #include "engine/dsp/SmoothedGain.h"
 #include "engine/dsp/TableEffect.h"
 
@@ -39,6 +40,7 @@ public:
 
     DbxChannelStrip strips[2];
     SmoothedGain dry, wet, level;
+    DryWetMixer mixer { dry, wet, level };
     LevelMeter meter;
 
 private:

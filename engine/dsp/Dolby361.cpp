@@ -75,12 +75,8 @@ void Dolby361::applyParameter (int index, float value, float n)
 
 void Dolby361::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 {
-    level.advance();
-    wet.advance();
-    dry.advance();
+    mixer.advance();
 
-    const float dryGain = dry.current * level.current;
-    const float k = level.current * wet.current * 0.5f;
     const float in = inputGain.load (std::memory_order_relaxed);
     const float makeup = makeupGain.load (std::memory_order_relaxed);
     const int channels = numOutputs >= 2 ? 2 : 1;
@@ -96,12 +92,7 @@ void Dolby361::process (ChannelBlock* outputs, const ChannelBlock* inputs)
     else
         strips[0].process (outputs[0].data(), scaled[0].data(), instructionSet);
 
+    // Half the wet gain, because the wet path carries the input as well.
     for (int c = 0; c < channels; ++c)
-    {
-        float* out = outputs[c].data();
-        const float* x = inputs[c].data();
-
-        for (int i = 0; i < blockSize; ++i)
-            out[i] = ((out[i] + x[i]) * k) * makeup + x[i] * dryGain;
-    }
+        mixer.mixWetWithInput (outputs[c].data(), inputs[c].data(), 0.5f, makeup);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/DolbyChannelStrip.h"
+#include "engine/dsp/DryWetMixer.h"
 #include "engine/dsp/SmoothedGain.h"
 #include "engine/dsp/TableEffect.h"
 
@@ -36,6 +37,7 @@ public:
 
     DolbyChannelStrip strips[2];
     SmoothedGain dry, wet, level;
+    DryWetMixer mixer { dry, wet, level };
 
 private:
     void applyParameter (int index, float value, float n) override;

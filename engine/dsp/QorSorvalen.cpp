@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-TEffect* createQorSorvalen()
+std::unique_ptr<TEffect> createQorSorvalen()
 {
-    return new QorSorvalen();
+    return std::make_unique<QorSorvalen>();
 }
 
 QorSorvalen::QorSorvalen()
@@ -132,17 +132,17 @@ void QorSorvalen::process (ChannelBlock* outputs, const ChannelBlock* inputs)
 
     if ((appliedPowerRequest & 1u) != 0)
     {
-        level.advance();
+        mixer.advance();
 
         if (model != 0)
             dbx.process (outputs, inputs);
         else
             dolby.process (outputs, inputs);
 
-        multiplyBlock (outputs[0].data(), level.current);
+        mixer.scaleByLevel (outputs[0].data());
 
         if (channels >= 2)
-            multiplyBlock (outputs[1].data(), level.current);
+            mixer.scaleByLevel (outputs[1].data());
     }
     else
     {

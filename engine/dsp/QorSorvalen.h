@@ -2,11 +2,13 @@
 
 #include "engine/dsp/DBX180A.h"
 #include "engine/dsp/Dolby361.h"
+#include "engine/dsp/DryWetMixer.h"
 #include "engine/dsp/SmoothedGain.h"
 #include "engine/dsp/TableEffect.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 /** The product's effect: runs the "361" model (model 0) or the "180" model
     (any other model), applies a smoothed output level, carries the power
@@ -39,6 +41,7 @@ public:
     Dolby361 dolby;
     DBX180A dbx;
     SmoothedGain level;
+    DryWetMixer mixer { level };
 
 private:
     void applyParameter (int index, float value, float n) override;
@@ -60,5 +63,5 @@ private:
     std::uint32_t appliedPowerRequest = 1;
 };
 
-/** A new product effect, owned by the caller. */
-TEffect* createQorSorvalen();
+/** A new product effect. */
+std::unique_ptr<TEffect> createQorSorvalen();

@@ -14,8 +14,8 @@ constexpr int maxPiece = TPublicEffect::queueLength - blockSize;
 static_assert (maxPiece % blockSize == 0);
 } // namespace
 
-TPublicEffect::TPublicEffect (TEffect* effectToOwn)
-    : effect (effectToOwn),
+TPublicEffect::TPublicEffect (std::unique_ptr<TEffect> effectToOwn)
+    : effect (std::move (effectToOwn)),
       queueStorage (std::make_unique<Queue[]> (maxInputs)),
       blocks (std::make_unique<ChannelBlock[]> (maxOutputs + maxInputs))
 {

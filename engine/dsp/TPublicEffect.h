@@ -27,8 +27,7 @@ public:
     static constexpr int maxOutputs = 8;
     static constexpr int queueLength = 24576;
 
-    /** Takes ownership of effect. */
-    explicit TPublicEffect (TEffect* effect);
+    explicit TPublicEffect (std::unique_ptr<TEffect> effect);
     virtual ~TPublicEffect();
 
     TPublicEffect (const TPublicEffect&) = delete;

@@ -23,7 +23,7 @@ void makeNoise (ChannelBlock* inputs, float level)
 
 std::unique_ptr<QorSorvalen> makeEffect()
 {
-    auto effect = std::unique_ptr<QorSorvalen> (static_cast<QorSorvalen*> (createQorSorvalen()));
+    auto effect = std::unique_ptr<QorSorvalen> (static_cast<QorSorvalen*> (createQorSorvalen().release()));
     effect->prepare (2, 2, 44100.0f);
     return effect;
 }

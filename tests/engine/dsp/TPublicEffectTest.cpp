@@ -92,8 +92,9 @@ float expectedOutput (const Host& host, int c, int i, int delay)
 
 CountingEffect* makeWrapped (std::unique_ptr<TPublicEffect>& wrapper)
 {
-    auto* effect = new CountingEffect();
-    wrapper = std::make_unique<TPublicEffect> (effect);
+    auto owned = std::make_unique<CountingEffect>();
+    auto* effect = owned.get();
+    wrapper = std::make_unique<TPublicEffect> (std::move (owned));
     wrapper->prepare (2, 2, 48000.0f);
     return effect;
 }

@@ -48,7 +48,7 @@ class TestSetup : public QorsSetup
 {
 public:
     TestSetup()
-        : QorsSetup (std::make_unique<TPublicEffect> (new RecordingEffect()), nullptr),
+        : QorsSetup (std::make_unique<TPublicEffect> (std::make_unique<RecordingEffect>()), nullptr),
           effect (static_cast<RecordingEffect*> (getDsp()->getEffect()))
     {
     }
