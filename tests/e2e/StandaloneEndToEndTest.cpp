@@ -260,6 +260,8 @@ const juce::Point<int> preferencesItem { 892, 97 };
 const juce::Point<int> showScribblesBox { 21, 108 };
 const juce::Point<int> exportItem { 885, 237 };
 const juce::Point<int> currentStateItem { 805, 237 };
+// A spot of the 361 plate with nothing on it, left of the grille.
+const juce::Point<int> barePlate { 120, 520 };
 
 /** The reviewed looks of the editor, kept for review beside the documentation. */
 juce::File referenceScreenshot (const juce::String& name)
@@ -938,28 +940,42 @@ TEST_F (StandaloneEndToEnd, AClosedMenuLeavesNoPictureOnTheEditor)
     // The burger menu, "Export...", "Current state": the chooser covers the
     // middle of the editor, the menu lay over its right edge.
     // The submenu opens while the pointer rests on its item; the pointer then
-    // goes along the item's row into it.
-    probe->movePointer (onScreen (burgerButtonCentre));
-    juce::Thread::sleep (400);
-    probe->click (onScreen (burgerButtonCentre));
-    juce::Thread::sleep (1000);
-
-    for (int step = 0; step <= 8; ++step)
+    // goes along the item's row into it. On a busy machine the submenu can
+    // miss the pointer's rest, so a walk that opens no chooser is dismissed
+    // on the bare plate and walked again.
+    const auto openExportChooser = [&]
     {
-        probe->movePointer (onScreen (exportItem + juce::Point<int> (-step * 4, 0)));
-        juce::Thread::sleep (step == 0 ? 1200 : 60);
+        probe->movePointer (onScreen (burgerButtonCentre));
+        juce::Thread::sleep (400);
+        probe->click (onScreen (burgerButtonCentre));
+        juce::Thread::sleep (1000);
+
+        for (int step = 0; step <= 8; ++step)
+        {
+            probe->movePointer (onScreen (exportItem + juce::Point<int> (-step * 4, 0)));
+            juce::Thread::sleep (step == 0 ? 1200 : 60);
+        }
+
+        for (int step = 1; step <= 8; ++step)
+        {
+            probe->movePointer (onScreen (exportItem + (currentStateItem - exportItem) * step / 8));
+            juce::Thread::sleep (60);
+        }
+
+        juce::Thread::sleep (500);
+        probe->click (onScreen (currentStateItem));
+        return probe->findWindow ("Choose destination file", 10000);
+    };
+
+    auto chooser = openExportChooser();
+
+    for (int attempt = 1; chooser == 0 && attempt < 3; ++attempt)
+    {
+        probe->click (onScreen (barePlate));
+        juce::Thread::sleep (1000);
+        chooser = openExportChooser();
     }
 
-    for (int step = 1; step <= 8; ++step)
-    {
-        probe->movePointer (onScreen (exportItem + (currentStateItem - exportItem) * step / 8));
-        juce::Thread::sleep (60);
-    }
-
-    juce::Thread::sleep (500);
-    probe->click (onScreen (currentStateItem));
-
-    const auto chooser = probe->findWindow ("Choose destination file", 10000);
     ASSERT_NE (chooser, 0UL) << "no file chooser";
     juce::Thread::sleep (1000);
 
