@@ -18,6 +18,15 @@ namespace zt
 
 namespace
 {
+    // Coordinates far inside int's range, so that the sums and differences
+    // JUCE's points and rectangles take of them cannot overflow.
+    constexpr juce::int64 maxCoordinate = 1 << 24;
+
+    int coordinateOf (const juce::String& text, juce::int64 minimum = -maxCoordinate)
+    {
+        return (int) juce::jlimit (minimum, maxCoordinate, text.trim().getLargeIntValue());
+    }
+
     // "/" + the path up to its last ".".
     juce::String pathWithoutExtension (const juce::String& path)
     {
@@ -385,8 +394,8 @@ void StuffRepository::addPoints (const juce::String& key, juce::InputStream& str
         if (! values.containsChar (','))
             return;
 
-        const auto x = values.upToFirstOccurrenceOf (",", false, false).trim().getIntValue();
-        const auto y = values.fromFirstOccurrenceOf (",", false, false).trim().getIntValue();
+        const auto x = coordinateOf (values.upToFirstOccurrenceOf (",", false, false));
+        const auto y = coordinateOf (values.fromFirstOccurrenceOf (",", false, false));
         points.insert_or_assign (prefix + name, juce::Point<int> (x, y));
     });
 }
@@ -398,9 +407,8 @@ void StuffRepository::addRectangles (const juce::String& key, juce::InputStream&
     forEachNamedLine (stream, [&] (const juce::String& name, const juce::String& values)
     {
         const auto parts = juce::StringArray::fromTokens (values, ",", "");
-        auto part = [&parts] (int index) { return parts[index].trim().getIntValue(); };
-
-        rectangles.insert_or_assign (prefix + name, juce::Rectangle<int> (part (0), part (1), part (2), part (3)));
+        rectangles.insert_or_assign (prefix + name, juce::Rectangle<int> (coordinateOf (parts[0]), coordinateOf (parts[1]),
+                                                                          coordinateOf (parts[2], 0), coordinateOf (parts[3], 0)));
     });
 }
 

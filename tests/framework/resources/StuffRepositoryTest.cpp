@@ -283,8 +283,10 @@ TEST_F (StuffRepositoryArchive, ReadsNamedPointsAndRectangles)
                                     "  knob :-3,  +7\n"
                                     "tip: 12.7,\n"
                                     "needle: 10, 20\n"
-                                    "no colon here\n";
+                                    "no colon here\n"
+                                    "far: 99999999999, -99999999999\n";
     const juce::String rectanglesText = "screen: 1, 2, 30\n"
+                                        "huge: 2147483647, -1, 2147483647, -5\n"
                                         "box: 4,5,6,7,8 # a fifth value is ignored\n"
                                         "# screen: 9, 9, 9, 9\n";
 
@@ -299,9 +301,12 @@ TEST_F (StuffRepositoryArchive, ReadsNamedPointsAndRectangles)
     EXPECT_EQ (repository.getPoint ("/tip"), juce::Point<int> (12, 0));
     EXPECT_FALSE (repository.getPoint ("/no colon here").has_value());
     EXPECT_FALSE (repository.getPoint ("/points").has_value());
+    // Out-of-range numbers are held at 2^24, where no sum of them overflows.
+    EXPECT_EQ (repository.getPoint ("/far"), juce::Point<int> (1 << 24, -(1 << 24)));
 
     EXPECT_EQ (repository.getRectangle ("/screen"), juce::Rectangle<int> (1, 2, 30, 0));
     EXPECT_EQ (repository.getRectangle ("/box"), juce::Rectangle<int> (4, 5, 6, 7));
+    EXPECT_EQ (repository.getRectangle ("/huge"), juce::Rectangle<int> (1 << 24, -1, 1 << 24, 0));
     EXPECT_EQ (repository.getRectangle ("/panel/meter"), juce::Rectangle<int> (5, 6, 7, 8));
     EXPECT_FALSE (repository.getRectangle ("/meter").has_value());
 }
