@@ -1,0 +1,390 @@
+// The end-to-end fixture: the built application on a virtual X display and
+// a JACK server of its own, driven and observed as a user would.
+#pragma once
+
+#include "ProductIdentity.h"
+#include "engine/dsp/QorSorvalen.h"
+#include "engine/dsp/TPublicEffect.h"
+#include "tests/e2e/JackLoopClient.h"
+#include "tests/e2e/ScopedProcess.h"
+#include "tests/e2e/ScreenshotComparison.h"
+#include "tests/e2e/XDisplayProbe.h"
+#include "tests/support/StateDocuments.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <thread>
+
+namespace qs::e2e
+{
+using qs::test::encodeState;
+using qs::test::findParameter;
+inline constexpr auto applicationTitle = "Qor Sorvalen";
+inline constexpr auto applicationJackClient = "Qor Sorvalen";
+inline constexpr double sampleRate = 44100.0;
+inline constexpr int jackBlockSize = 512;
+inline constexpr int startTimeoutMs = 30000;
+inline constexpr int quitTimeoutMs = 20000;
+
+inline const juce::StringArray parameterIds { "power", "model", "dry", "wet", "vocal_mod", "compression", "level" };
+/** Where the editor's controls are, in the window: the toolbar is 40 high. */
+inline const juce::Point<int> modelSwitchCentre { 103, 111 };
+inline const juce::Point<int> cassetteCentre { 710, 109 };
+inline const juce::Point<int> whiteDryKnobCentre { 208, 122 };
+inline const juce::Rectangle<int> meterArea { 559, 102, 248, 16 };
+inline const juce::Point<int> burgerButtonCentre { 910, 20 };
+inline const juce::Point<int> preferencesItem { 892, 97 };
+inline const juce::Point<int> showScribblesBox { 21, 108 };
+inline const juce::Point<int> exportItem { 885, 237 };
+inline const juce::Point<int> currentStateItem { 805, 237 };
+// A spot of the 361 plate with nothing on it, left of the grille.
+inline const juce::Point<int> barePlate { 120, 520 };
+
+juce::File makeScratchFolder();
+
+/** An Xvfb server on a free display number, which it reports itself. */
+struct VirtualDisplay
+{
+    std::unique_ptr<ScopedProcess> server;
+    juce::String name;
+
+    bool start (const juce::File& logFolder);
+};
+
+/** The engine as the product's default setup runs it, on the same signal. */
+juce::AudioBuffer<float> renderWithEngine (const juce::AudioBuffer<float>& input, int model);
+
+/** Tones and noise bursts at changing levels, different on each side, with
+    silence around them for the alignment.
+*/
+juce::AudioBuffer<float> makeTestSignal();
+
+/** The lag (0 to maxLag) at which recorded best matches reference, over both channels. */
+int findLag (const juce::AudioBuffer<float>& recorded, const juce::AudioBuffer<float>& reference, int maxLag);
+
+/** RMS of (recorded shifted back by lag) - reference, relative to the RMS of reference. */
+double relativeError (const juce::AudioBuffer<float>& recorded, const juce::AudioBuffer<float>& reference, int lag);
+
+juce::PropertiesFile::Options settingsOptions();
+
+std::unique_ptr<juce::XmlElement> decodeState (const juce::String& base64);
+
+std::map<juce::String, double> readParameters (juce::XmlElement& state);
+
+/** Counts the distinct colours of a PNG and the share of its commonest one. */
+std::pair<int, double> describeImage (const juce::File& png);
+
+/** The reviewed looks of the editor, kept for review beside the documentation. */
+juce::File referenceScreenshot (const juce::String& name);
+
+/** The meter's frames as the installed archive holds them, at their logical size. */
+std::vector<juce::Image> loadMeterFrames();
+
+/** The frame that looks most like the area of the screenshot. */
+int closestFrame (const juce::Image& screenshot, juce::Rectangle<int> area, const std::vector<juce::Image>& frames);
+
+/** A steady tone, for the meter to settle on. */
+juce::AudioBuffer<float> makeTone (double seconds, float amplitude);
+
+class StandaloneEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scratch = makeScratchFolder();
+        userFolder = scratch.getChildFile ("data").getChildFile (zt::identity::dataSubfolder);
+        ASSERT_TRUE (userFolder.createDirectory().wasOk());
+        runtimeFolder = scratch.getChildFile ("runtime");
+        ASSERT_TRUE (runtimeFolder.createDirectory().wasOk());
+        settingsFile = userFolder.getChildFile ("standalone.xml");
+
+        ASSERT_TRUE (juce::File (QS_APP_PATH).existsAsFile()) << QS_APP_PATH;
+        ASSERT_TRUE (display.start (scratch)) << display.server->readLog();
+
+        serverName = "qs-e2e-" + juce::String (getpid());
+        ASSERT_NO_FATAL_FAILURE (startJackServer());
+
+        probe = XDisplayProbe::open (display.name);
+        ASSERT_NE (probe, nullptr);
+    }
+
+    /** The named JACK server and the test's own client of it. */
+    void startJackServer()
+    {
+        jackServer = std::make_unique<ScopedProcess> (
+            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
+            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
+
+        loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
+        ASSERT_NE (loop, nullptr) << jackServer->readLog();
+        ASSERT_EQ (loop->getSampleRate(), sampleRate);
+        ASSERT_EQ (loop->getBufferSize(), jackBlockSize);
+    }
+
+    /** openbox on the test's display, as a user's desktop has a window manager. */
+    void startWindowManager()
+    {
+        const juce::File openbox ("/usr/bin/openbox");
+        ASSERT_TRUE (openbox.existsAsFile()) << "openbox is missing: scripts/setup installs it";
+        const auto home = scratch.getChildFile ("wm-home");
+        ASSERT_TRUE (home.createDirectory().wasOk());
+        windowManager = std::make_unique<ScopedProcess> (
+            juce::StringArray { openbox.getFullPathName(), "--sm-disable" },
+            juce::StringArray { "DISPLAY=" + display.name, "HOME=" + home.getFullPathName(),
+                                "XDG_CONFIG_HOME=" + home.getChildFile ("config").getFullPathName(),
+                                "XDG_CACHE_HOME=" + home.getChildFile ("cache").getFullPathName() },
+            scratch.getChildFile ("openbox.log"));
+        ASSERT_TRUE (probe->waitForWindowManager (10000)) << windowManager->readLog();
+    }
+
+    void TearDown() override
+    {
+        application.reset();
+        windowManager.reset();
+        loop.reset();
+        jackServer.reset();
+        probe.reset();
+        display.server.reset();
+
+        if (! HasFailure())
+            scratch.deleteRecursively();
+        else
+            std::cerr << "Logs and files kept in " << scratch.getFullPathName() << std::endl;
+    }
+
+    /** Writes "standalone.xml" as a previous run would have left it. */
+    void prepareSettings (const juce::String& filterState)
+    {
+        juce::PropertiesFile settings (settingsFile, settingsOptions());
+        juce::XmlElement audioSetup ("DEVICESETUP");
+        audioSetup.setAttribute ("deviceType", "JACK");
+        audioSetup.setAttribute ("audioOutputDeviceName", "system");
+        audioSetup.setAttribute ("audioInputDeviceName", "system");
+        audioSetup.setAttribute ("audioDeviceRate", sampleRate);
+        audioSetup.setAttribute ("audioDeviceBufferSize", jackBlockSize);
+        settings.setValue ("audioSetup", &audioSetup);
+
+        if (filterState.isNotEmpty())
+            settings.setValue ("filterState", filterState);
+
+        ASSERT_TRUE (settings.save());
+    }
+
+    /** A user's environment: their data and runtime folders, and the JACK server to use. */
+    juce::StringArray environmentOf (const juce::File& dataFolder, const juce::File& runtime, const juce::String& jack) const
+    {
+        return { "DISPLAY=" + display.name,
+                 "XDG_DATA_HOME=" + dataFolder.getFullPathName(),
+                 "XDG_RUNTIME_DIR=" + runtime.getFullPathName(),
+                 "JACK_DEFAULT_SERVER=" + jack,
+                 "JACK_NO_START_SERVER=1" };
+    }
+
+    juce::StringArray applicationEnvironment() const
+    {
+        return environmentOf (scratch.getChildFile ("data"), runtimeFolder, serverName);
+    }
+
+    /** Starts the program and connects its ports; with settle, waits for the
+        effect's envelopes to settle on silence. */
+    void startApplication (int run, bool settle = true)
+    {
+        const auto log = scratch.getChildFile ("application-" + juce::String (run) + ".log");
+        application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(), log);
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
+        window = 0;
+
+        while (window == 0 && application->isRunning() && juce::Time::getMillisecondCounter() < deadline)
+            window = probe->findWindow (applicationTitle, 100);
+
+        ASSERT_NE (window, 0UL) << "no window within " << startTimeoutMs << " ms\n" << application->readLog();
+        ASSERT_NO_FATAL_FAILURE (connectApplication());
+
+        if (settle)
+            juce::Thread::sleep (3000);
+    }
+
+    /** Only the test's signal reaches the application, and its output reaches the test. */
+    void connectApplication()
+    {
+        for (int channel = 1; channel <= JackLoopClient::numChannels; ++channel)
+        {
+            const auto in = juce::String (applicationJackClient) + ":in_" + juce::String (channel);
+            const auto out = juce::String (applicationJackClient) + ":out_" + juce::String (channel);
+            ASSERT_TRUE (loop->waitForPort (in, startTimeoutMs)) << application->readLog();
+            ASSERT_TRUE (loop->waitForPort (out, startTimeoutMs));
+
+            // Only the test's signal reaches the application.
+            for (const auto& source : loop->getConnections (in))
+                loop->disconnect (source, in);
+
+            ASSERT_TRUE (loop->connect (loop->getSendPortName (channel - 1), in));
+            ASSERT_TRUE (loop->connect (out, loop->getReturnPortName (channel - 1)));
+        }
+    }
+
+    /** Quits as the title bar's close button does. */
+    void closeByTitleBar()
+    {
+        probe->requestClose (window);
+        ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << application->readLog();
+        EXPECT_EQ (application->getExitCode(), 0) << application->readLog();
+    }
+
+    /** A value of "preferences.xml" as the program stores it (JSON text). */
+    juce::String readPreference (const juce::String& key) const
+    {
+        return juce::PropertiesFile (userFolder.getChildFile ("preferences.xml"), settingsOptions()).getValue (key);
+    }
+
+    /** The output for the signal, and its error against both models. */
+    void checkProcessing (int expectedModel)
+    {
+        const auto signal = makeTestSignal();
+        const auto reference = renderWithEngine (signal, expectedModel);
+        const auto other = renderWithEngine (signal, 1 - expectedModel);
+        juce::AudioBuffer<float> recorded;
+
+        // The server runs synchronously (-S): it waits for every client, so a
+        // slow cycle on a busy machine comes late but is never lost. Its
+        // xruns are named in the message only to tell a loaded machine.
+        const auto xrunsBefore = loop->getXrunCount();
+        ASSERT_TRUE (loop->playAndRecord (signal, recorded, 30000));
+        juce::Thread::sleep (300);
+        const auto xruns = loop->getXrunCount() - xrunsBefore;
+
+        const auto lag = findLag (recorded, reference, 4 * jackBlockSize);
+        const auto error = relativeError (recorded, reference, lag);
+        const auto otherError = relativeError (recorded, other, lag);
+        const auto dryError = relativeError (recorded, signal, lag);
+
+        EXPECT_LT (error, 1.0e-3) << "model " << expectedModel << ", lag " << lag << ", xruns " << xruns;
+        // The comparison tells the models apart and the effect from a bypass.
+        EXPECT_GT (otherError, 20.0 * error);
+        EXPECT_GT (dryError, 20.0 * error);
+    }
+
+    void takeScreenshot()
+    {
+        const auto png = scratch.getChildFile ("window.png");
+        ScopedProcess import (juce::StringArray { "/usr/bin/import", "-display", display.name, "-window",
+                                                  "0x" + juce::String::toHexString (static_cast<juce::int64> (window)),
+                                                  png.getFullPathName() },
+                              {}, scratch.getChildFile ("import.log"));
+        ASSERT_TRUE (import.waitForExit (20000)) << import.readLog();
+        ASSERT_EQ (import.getExitCode(), 0) << import.readLog();
+
+        const auto [colours, commonestShare] = describeImage (png);
+        EXPECT_GT (colours, 16) << png.getFullPathName();
+        EXPECT_LT (commonestShare, 0.98);
+    }
+
+    /** The window as a user sees it with the pointer away from every control. */
+    juce::Image captureWindow()
+    {
+        probe->movePointer ({ 1279, 799 });
+        juce::Thread::sleep (300);
+        return probe->capture (window);
+    }
+
+    juce::Point<int> onScreen (juce::Point<int> windowPosition) const
+    {
+        return probe->getBounds (window).getPosition() + windowPosition;
+    }
+
+    /** Compares the window with its reference; with QS_UPDATE_SCREENSHOTS set
+        it writes the reference instead, for review. */
+    void expectLooksAsReviewed (const juce::String& name)
+    {
+        const auto shot = captureWindow();
+        ASSERT_TRUE (shot.isValid());
+        const auto reference = referenceScreenshot (name);
+
+        if (juce::SystemStats::getEnvironmentVariable ("QS_UPDATE_SCREENSHOTS", {}).isNotEmpty())
+        {
+            reference.getParentDirectory().createDirectory();
+            reference.deleteFile();
+            juce::FileOutputStream out (reference);
+            ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (shot, out));
+            return;
+        }
+
+        const ScreenshotComparison comparison (shot, juce::ImageFileFormat::loadFrom (reference));
+
+        if (! comparison.matches())
+        {
+            for (const auto& [suffix, image] : { std::pair { "", shot }, std::pair { "-difference", comparison.getDifferenceMap() } })
+            {
+                juce::FileOutputStream out (scratch.getChildFile (name + suffix + ".png"));
+                juce::PNGImageFormat().writeImageToStream (image, out);
+            }
+        }
+
+        EXPECT_TRUE (comparison.matches()) << name << ": " << comparison.describe() << "; shot kept in " << scratch.getFullPathName();
+    }
+
+    int meterFrame (const std::vector<juce::Image>& frames)
+    {
+        return closestFrame (probe->capture (window), meterArea, frames);
+    }
+
+    /** SIGINT, SIGTERM (a logout or shutdown) and SIGHUP (a closed terminal) all quit in order. */
+    void quitApplication (int signal = SIGINT)
+    {
+        ASSERT_TRUE (application->sendSignal (signal));
+        ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << application->readLog();
+        EXPECT_EQ (application->getExitCode(), 0) << application->readLog();
+    }
+
+    std::unique_ptr<juce::XmlElement> readSavedState (juce::Point<int>& position)
+    {
+        juce::PropertiesFile settings (settingsFile, settingsOptions());
+        EXPECT_TRUE (settings.containsKey ("windowX"));
+        EXPECT_TRUE (settings.containsKey ("windowY"));
+        EXPECT_FALSE (settings.getBoolValue ("windowMaximised", true));
+        position = { settings.getIntValue ("windowX", -1), settings.getIntValue ("windowY", -1) };
+
+        if (auto audioSetup = settings.getXmlValue ("audioSetup"))
+            EXPECT_EQ (audioSetup->getStringAttribute ("deviceType"), "JACK");
+        else
+            ADD_FAILURE() << "no audioSetup";
+
+        return decodeState (settings.getValue ("filterState"));
+    }
+
+    template <typename Condition>
+    static bool waitUntil (Condition&& condition, int timeoutMs)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            juce::Thread::sleep (50);
+        }
+
+        return true;
+    }
+
+    juce::File scratch, userFolder, runtimeFolder, settingsFile;
+    VirtualDisplay display;
+    juce::String serverName;
+    std::unique_ptr<ScopedProcess> jackServer, windowManager;
+    int jackStarts = 0;
+    std::unique_ptr<JackLoopClient> loop;
+    std::unique_ptr<XDisplayProbe> probe;
+    std::unique_ptr<ScopedProcess> application;
+    unsigned long window = 0;
+};
+
+} // namespace qs::e2e
