@@ -299,7 +299,7 @@ void QorsScribbleComponent::textDialogFinished (int result, QorsScribbleComponen
     if (component == nullptr || dialog == nullptr || dialog != component->textDialog.get())
         return;
 
-    const auto newText = zt::cleanNameText (component->textDialog->getTextEditorContents ("scribbleText")).trim().substring (0, maximumTextLength);
+    const auto newText = QorsSetup::makeScribbleText (component->textDialog->getTextEditorContents ("scribbleText"));
     const juce::Component::SafePointer<QorsScribbleComponent> safe (component);
 
     if (result == 1)

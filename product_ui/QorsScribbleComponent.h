@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/product/QorsCoreListener.h"
+#include "engine/product/QorsSetup.h"
 #include "framework/resources/ScaledImage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,7 +26,7 @@ public:
     static constexpr float minimumHeight = 17.0f;
     static constexpr float maximumHeight = 42.0f;
     static constexpr int duplicateOffset = 5;
-    static constexpr int maximumTextLength = 32;
+    static constexpr int maximumTextLength = QorsSetup::maxScribbleTextLength;
     static constexpr int resizerSize = 16;
 
     /** Context menu ids: Set Text, Duplicate, Delete, then the five sizes. */

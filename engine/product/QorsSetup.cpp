@@ -1,5 +1,6 @@
 #include "engine/product/QorsSetup.h"
 
+#include "framework/util/NameText.h"
 #include "framework/util/SafeXml.h"
 
 //==============================================================================
@@ -21,7 +22,7 @@ std::unique_ptr<QorsSetup::Scribble> QorsSetup::Scribble::fromXml (const juce::X
 
     auto record = std::make_unique<Scribble>();
     record->id = xml.getIntAttribute ("id");
-    record->text = xml.getStringAttribute ("text");
+    record->text = makeScribbleText (xml.getStringAttribute ("text"));
     record->height = (float) xml.getDoubleAttribute ("height");
     record->x = xml.getIntAttribute ("x");
     record->y = xml.getIntAttribute ("y");
@@ -61,6 +62,11 @@ QorsSetup::Scribble* QorsSetup::ScribbleMap::find (int id) const
 }
 
 //==============================================================================
+juce::String QorsSetup::makeScribbleText (const juce::String& text)
+{
+    return zt::cleanNameText (text).trim().substring (0, maxScribbleTextLength);
+}
+
 QorsSetup::QorsSetup (std::unique_ptr<TPublicEffect> dspToUse, std::unique_ptr<zt::Effect> effectToUse)
     : effect (std::move (effectToUse)), dsp (std::move (dspToUse))
 {
@@ -100,7 +106,7 @@ juce::String QorsSetup::checkScribblesXml (const juce::XmlElement& xml)
             const auto error = zt::checkNumberAttribute (*noteXml, name, minimum, extent);
 
             if (error.isNotEmpty())
-                return "Scribble " + noteXml->getStringAttribute ("id") + ": " + error;
+                return "Scribble " + zt::excerptForMessage (noteXml->getStringAttribute ("id")) + ": " + error;
         }
     }
 

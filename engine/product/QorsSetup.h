@@ -34,7 +34,7 @@ public:
 
         std::unique_ptr<juce::XmlElement> createXml() const;
 
-        /** None unless the element is a "scribble" with an "id". */
+        /** None unless the element is a "scribble" with an "id"; the text is made a note's text (makeScribbleText). */
         static std::unique_ptr<Scribble> fromXml (const juce::XmlElement& xml);
     };
 
@@ -60,6 +60,15 @@ public:
         std::map<int, std::unique_ptr<Scribble>> notes;
         juce::Array<int> order;
     };
+
+    /** The most characters a note's text holds: what fits on its strip of tape. */
+    static constexpr int maxScribbleTextLength = 32;
+
+    /** A note's text as a note may hold it: cleaned as names are, trimmed and
+        cut at maxScribbleTextLength. Typed texts and texts read from any
+        document both go through here: a text of millions of characters
+        would crash the glyph drawing. */
+    static juce::String makeScribbleText (const juce::String& text);
 
     /** The largest id a note may have, so that the next id never overflows. */
     static constexpr int maxScribbleId = INT_MAX - 1;

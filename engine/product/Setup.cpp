@@ -87,7 +87,7 @@ juce::String Setup::loadFromXml (const juce::XmlElement& xml, int stateMode)
     auto* setupEffect = getEffect();
 
     if (! xml.hasTagName ("setup"))
-        return "Wrong tag: \"setup\" expected, got \"" + xml.getTagName() + "\" instead";
+        return "Wrong tag: \"setup\" expected, got \"" + zt::excerptForMessage (xml.getTagName()) + "\" instead";
 
     const int version = xml.getIntAttribute ("version", 0);
 

@@ -11,6 +11,14 @@ namespace
         return c < 0x20 || (c >= 0x7f && c <= 0x9f);
     }
 
+    /** The embeddings, overrides and isolates that reorder the text around
+        them: a right-to-left override makes "x<RLO>pfk.exe" read as a
+        preset file. The marks (U+200E, U+200F) only set a direction. */
+    bool isBidirectionalControl (juce::juce_wchar c)
+    {
+        return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    }
+
     bool isUnicodeCharacter (juce::juce_wchar c)
     {
         return c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff) && c != 0xfffe && c != 0xffff;
@@ -90,7 +98,7 @@ juce::String cleanNameText (const juce::String& text)
             characters.add (' ');
         else if (! isUnicodeCharacter (c))
             characters.add (replacementCharacter);
-        else if (! isControl (c))
+        else if (! isControl (c) && ! isBidirectionalControl (c))
             characters.add (c);
     }
 

@@ -6,14 +6,16 @@ namespace zt
 {
 
 /** The text as a name may hold it: tabs and line breaks become spaces, every
-    other control character goes, and what is no Unicode character (a lone
+    other control character goes and so do the bidirectional embeddings,
+    overrides and isolates (U+202A to U+202E, U+2066 to U+2069), which could
+    make a name or a file name read as another; what is no Unicode character (a lone
     surrogate, a value past U+10FFFF, U+FFFE, U+FFFF) becomes U+FFFD. The
     result is valid UTF-8 and may stand in any XML document. Names pasted
     from other programs bring all of these along. */
 juce::String cleanNameText (const juce::String& text);
 
-/** A file name made from a name: characters that file names cannot hold are
-    removed, and so are dots and spaces at its start, so that a typed
+/** A file name made from a name, cleaned as cleanNameText does: characters
+    that file names cannot hold are removed, and so are dots and spaces at its start, so that a typed
     "../x" neither leaves the folder nor becomes a hidden file. whenEmpty
     when nothing is left. */
 juce::String fileNameForName (const juce::String& name, const juce::String& whenEmpty);

@@ -370,14 +370,20 @@ bool isPlainXmlWithin (const juce::String& text, int maximumDepth)
     return PlainXmlScanner (text, maximumDepth).scanDocument();
 }
 
+juce::String excerptForMessage (const juce::String& text)
+{
+    constexpr int maxLength = 32;
+    return text.length() > maxLength ? text.substring (0, maxLength) + "..." : text;
+}
+
 juce::String checkNumberAttribute (const juce::XmlElement& xml, const juce::String& name, double minimum, double maximum)
 {
     if (! xml.hasAttribute (name))
         return {};
 
-    const auto value = xml.getDoubleAttribute (name);
+    const auto number = xml.getDoubleAttribute (name);
 
-    if (std::isfinite (value) && value >= minimum && value <= maximum)
+    if (std::isfinite (number) && number >= minimum && number <= maximum)
         return {};
 
     const auto limit = [] (double bound)
@@ -386,7 +392,7 @@ juce::String checkNumberAttribute (const juce::XmlElement& xml, const juce::Stri
     };
 
     return "invalid \"" + name + "\" attribute: expected a number from " + limit (minimum) + " to " + limit (maximum)
-         + ", got \"" + xml.getStringAttribute (name) + "\"";
+         + ", got \"" + excerptForMessage (xml.getStringAttribute (name)) + "\"";
 }
 
 void removeTextElements (juce::XmlElement& element)

@@ -32,10 +32,15 @@ constexpr int maximumXmlNesting = 256;
 */
 bool isPlainXmlWithin (const juce::String& text, int maximumDepth = maximumXmlNesting);
 
+/** A text from a document as a message quotes it: its first 32 characters,
+    and "..." when there were more. A value megabytes long would make the
+    message unreadable where it is shown. */
+juce::String excerptForMessage (const juce::String& text);
+
 /** For numbers in documents from outside: empty when the attribute is
     absent or a finite number from minimum to maximum, else the message
     'invalid "<name>" attribute: expected a number from <minimum> to
-    <maximum>, got "<text>"'. */
+    <maximum>, got "<text>"', the text quoted as excerptForMessage gives it. */
 juce::String checkNumberAttribute (const juce::XmlElement& xml, const juce::String& name, double minimum, double maximum);
 
 /** True when the bytes are well-formed UTF-8 without a zero byte: only such

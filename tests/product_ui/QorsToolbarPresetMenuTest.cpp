@@ -514,4 +514,119 @@ TEST_F (QorsToolbarPresetMenuTest, AReservedNameMessageShowsWithoutTheNameDialog
     EXPECT_EQ (responder.alertTitles(), juce::StringArray ("New preset", "Reserved name", "New preset"));
     EXPECT_FALSE (nameDialogVisibleDuringMessage);
 }
+
+/** Shows every alert window on screen in a real modal loop, as the program
+    does, and once it is showing records it and answers it with the next
+    scripted result (0 when none is left); menus are answered by the script. */
+class OnScreenResponder : public MenuScriptResponder
+{
+public:
+    struct Shown
+    {
+        juce::String title, message;
+        bool showing = false, onScreen = false;
+    };
+
+    int runAlertWindow (juce::AlertWindow& window) override
+    {
+        const auto result = results.empty() ? 0 : results.front();
+
+        if (! results.empty())
+            results.pop_front();
+
+        const juce::Component::SafePointer<juce::AlertWindow> safe (&window);
+        juce::MessageManager::callAsync ([this, safe, result]
+        {
+            Shown shown;
+            shown.showing = runMessageLoopUntil ([safe] { return safe == nullptr || safe->isShowing(); }, 5000) && safe != nullptr;
+
+            if (safe == nullptr)
+                return;
+
+            shown.title = safe->getName();
+            shown.message = safe->getDescription();
+
+            if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (safe->getScreenBounds()))
+                shown.onScreen = display->userArea.contains (safe->getScreenBounds());
+
+            windows.push_back (shown);
+            safe->exitModalState (result);
+        });
+
+        return QorsModalResponder::runAlertWindow (window);
+    }
+
+    juce::StringArray titles() const
+    {
+        juce::StringArray all;
+
+        for (const auto& shown : windows)
+            all.add (shown.title);
+
+        return all;
+    }
+
+    std::deque<int> results;
+    std::vector<Shown> windows;
+};
+
+// A preset whose stored content the product cannot load tells why, in a
+// message that fits the screen even when the reason quotes a huge value.
+TEST_F (QorsToolbarPresetMenuTest, APresetThatCannotBeLoadedSaysWhyOnScreen)
+{
+    QS_REQUIRE_DISPLAY();
+
+    makeToolbar();
+    fillBankZero ({ { 0, "one" }, { 1, "two" } });
+
+    const auto stateWith = [this] (const std::function<void (juce::XmlElement&)>& spoil)
+    {
+        auto state = core->createStateXml (zt::PluginCore::presetStateMode);
+        spoil (*state);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*state, block);
+        return block;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock content; juce::String reason; };
+    const Case cases[] = {
+        { "damaged bytes", juce::MemoryBlock ("not a state at all", 18), "The state data is damaged or not a state of this product" },
+        { "another effect", stateWith ([] (juce::XmlElement& s) { s.getChildByName ("effect")->setAttribute ("id", "KX_OTHER"); }),
+          "This is not a preset for " },
+        { "a 3 MB height", stateWith ([] (juce::XmlElement& s)
+          {
+              auto* note = s.getChildByName ("scribbles")->createNewChildElement ("scribble");
+              note->setAttribute ("id", 1);
+              note->setAttribute ("text", "x");
+              note->setAttribute ("height", juce::String::repeatedString ("9", 3000000));
+          }),
+          "Scribble 1: invalid \"height\" attribute: expected a number from 0 to 16777216, got \"999" },
+    };
+
+    OnScreenResponder onScreen;
+    const QorsModalResponder::ScopedOverride showing { onScreen };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (presets->setPresetContent (0, 1, c.content, true));
+        load (0);
+        setWet (0.75f);
+        onScreen.windows.clear();
+        onScreen.results = { 1 };
+
+        onScreen.menuItemText = "two";
+        toolbar->popupPresetMenu_();
+
+        ASSERT_EQ (onScreen.titles().joinIntoString ("|"), "Unsaved changes|Load error");
+        const auto& message = onScreen.windows[1];
+        EXPECT_TRUE (message.showing);
+        EXPECT_TRUE (message.onScreen) << "the whole message fits the screen";
+        EXPECT_TRUE (message.message.startsWith (c.reason)) << message.message.substring (0, 200);
+        EXPECT_LT (message.message.length(), 1000) << "a value from the document is quoted in part";
+        EXPECT_EQ (currentName(), "one") << "nothing was loaded";
+        EXPECT_NEAR (wet(), 0.75f, 1.0e-4f);
+        EXPECT_TRUE (core->isDirty());
+    }
+}
 } // namespace

@@ -193,6 +193,37 @@ TEST (QorsSetupScribbles, LoadRaisesTheNextIdButNeverLowersIt)
     }
 }
 
+// Texts from documents reach the note widgets as typed ones do: a note of
+// millions of characters crashed the glyph drawing at every start.
+TEST (QorsSetupScribbles, TextsFromDocumentsAreCleanedAndCutAsTypedOnes)
+{
+    const auto bs = [] (int n) { return juce::String::repeatedString ("B", n); };
+
+    struct Case { const char* what; juce::String text; juce::String expected; };
+    const Case cases[] = {
+        { "4,000,000 characters", bs (4000000), bs (QorsSetup::maxScribbleTextLength) },
+        { "one too many",         bs (33),      bs (32) },
+        { "exactly the limit",    bs (32),      bs (32) },
+        { "controls and breaks",  juce::String ("  kick\tsits\nbetter") + juce::String::charToString (7) + "  ", "kick sits better" },
+        { "bidirectional override", juce::String ("gain") + juce::String::charToString (0x202e) + "3pm", "gain3pm" },
+        { "spaces before the cut", juce::String::repeatedString (" ", 40) + "x", "x" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::XmlElement document ("setup");
+        auto* note = document.createNewChildElement ("scribbles")->createNewChildElement ("scribble");
+        note->setAttribute ("id", 1);
+        note->setAttribute ("text", c.text);
+        note->setAttribute ("height", 29.5);
+
+        TestSetup setup;
+        EXPECT_EQ (setup.loadFromXml (document, 0), juce::String()) << c.what;
+        ASSERT_NE (setup.findScribble (1), nullptr) << c.what;
+        EXPECT_EQ (setup.findScribble (1)->text, c.expected) << c.what;
+    }
+}
+
 TEST (QorsSetupScribbles, MalformedNotesAreSkipped)
 {
     TestSetup setup;

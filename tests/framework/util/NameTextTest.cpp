@@ -74,6 +74,10 @@ TEST (NameText, CleanedNamesAreValidTextThatEveryXmlDocumentCanHold)
         { "a lone surrogate is replaced", fromCharacters ({ 'A', 0xd800, 'B' }),          fromCharacters ({ 'A', 0xfffd, 'B' }) },
         { "non-characters are replaced",  fromCharacters ({ 0xfffe, 0xffff }),            fromCharacters ({ 0xfffd, 0xfffd }) },
         { "past U+10FFFF is replaced",    fromCharacters ({ 'A', 0x110000 }),             fromCharacters ({ 'A', 0xfffd }) },
+        { "bidirectional overrides go",   fromCharacters ({ 'x', 0x202e, 'p', 'f', 'k', '.', 'e', 'x', 'e' }), "xpfk.exe" },
+        { "every embedding and isolate",  fromCharacters ({ 'A', 0x202a, 0x202b, 0x202c, 0x202d, 0x202e, 0x2066, 0x2067, 0x2068, 0x2069, 'B' }), "AB" },
+        { "their neighbours stay",        fromCharacters ({ 0x2029, 0x202f, 0x2065, 0x206a, 0x200f }),
+                                          fromCharacters ({ 0x2029, 0x202f, 0x2065, 0x206a, 0x200f }) },
         { "empty stays empty",            {},                                             {} },
     };
 
@@ -121,6 +125,11 @@ TEST (NameText, FileNamesFromNamesStayInTheirFolderAndAreNeverHidden)
 
     for (const auto& c : cases)
         EXPECT_EQ (zt::fileNameForName (c.name, "Untitled"), c.expected) << c.name;
+
+    // A right-to-left override would show "Drums <RLO>pfk.exe" as "Drums exe.kfp".
+    const auto spoof = juce::String ("Drums ") + juce::String::charToString (0x202e) + "pfk.exe";
+    EXPECT_EQ (zt::fileNameForName (spoof, "Untitled"), "Drums pfk.exe");
+    EXPECT_EQ (zt::fileNameForName (juce::String::charToString (0x2067) + juce::String::charToString (0x2069), "Untitled"), "Untitled");
 }
 
 TEST (NameText, ANameFieldTakesCleanTextUpToItsLimitWhereTheUserSeesIt)

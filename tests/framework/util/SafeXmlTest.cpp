@@ -150,6 +150,12 @@ TEST (SafeXml, NumberAttributesMustBeFiniteAndWithinTheirRange)
     }
 
     EXPECT_EQ (zt::checkNumberAttribute (juce::XmlElement ("setup"), "bpm", 1.0, 1000.0), "") << "an absent attribute is no error";
+
+    // A value megabytes long is quoted by its start: the message must stay readable.
+    juce::XmlElement huge ("setup");
+    huge.setAttribute ("bpm", juce::String::repeatedString ("9", 3000000));
+    EXPECT_EQ (zt::checkNumberAttribute (huge, "bpm", 1.0, 1000.0),
+               "invalid \"bpm\" attribute: expected a number from 1 to 1000, got \"" + juce::String::repeatedString ("9", 32) + "...\"");
 }
 
 namespace
