@@ -629,4 +629,33 @@ TEST_F (QorsToolbarPresetMenuTest, APresetThatCannotBeLoadedSaysWhyOnScreen)
         EXPECT_TRUE (core->isDirty());
     }
 }
+
+// A note read from a preset's stored content holds what a typed note could:
+// one of 4,000,000 characters crashed the glyph drawing.
+TEST_F (QorsToolbarPresetMenuTest, AHugeNoteOfAPresetIsCutWhenThePresetLoads)
+{
+    QS_REQUIRE_DISPLAY();
+
+    makeToolbar();
+    fillBankZero ({ { 0, "one" }, { 1, "two" } });
+
+    auto state = core->createStateXml (zt::PluginCore::presetStateMode);
+    auto* note = state->getChildByName ("scribbles")->createNewChildElement ("scribble");
+    note->setAttribute ("id", 1);
+    note->setAttribute ("text", juce::String::repeatedString ("B", 4000000));
+    note->setAttribute ("height", 29.5);
+    juce::MemoryBlock content;
+    juce::AudioProcessor::copyXmlToBinary (*state, content);
+    ASSERT_TRUE (presets->setPresetContent (0, 1, content, true));
+
+    load (0);
+    responder.menuItemText = "two";
+    toolbar->popupPresetMenu_();
+
+    EXPECT_EQ (currentName(), "two");
+    const auto* loaded = core->getCurrentQorsSetup()->findScribble (1);
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->text, juce::String::repeatedString ("B", QorsSetup::maxScribbleTextLength));
+    EXPECT_TRUE (responder.alerts.empty());
+}
 } // namespace
