@@ -510,7 +510,7 @@ void QorsToolbar::showMessage_ (const juce::String& title, const juce::String& m
     QorsModalResponder::getCurrent().runAlertWindow (*window);
 }
 
-juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& initialText)
+juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& initialText, juce::int64 renamedPresetId)
 {
     auto window = makeAlertWindow (renaming ? "Rename preset" : "New preset",
                                    renaming ? "Enter a new name for the preset" : "Enter the name for the new preset");
@@ -530,11 +530,24 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
 
         const auto name = zt::cleanNameText (window->getTextEditorContents ("name")).trim();
 
+        juce::String refusal, reason;
+
         if (name.equalsIgnoreCase (QorsCore::initialPresetName))
+        {
+            refusal = "Reserved name";
+            reason = "\"" + name + "\" is a reserved name and it cannot be used for a regular preset";
+        }
+        else if (renaming && isNameOfAnotherPreset (name, renamedPresetId))
+        {
+            refusal = "Name in use";
+            reason = "Another preset is already named \"" + name + "\": choose another name";
+        }
+
+        if (refusal.isNotEmpty())
         {
             // The message stands alone: the name dialog would show around it.
             window->setVisible (false);
-            showMessage_ ("Reserved name", "\"" + name + "\" is a reserved name and it cannot be used for a regular preset", "OK");
+            showMessage_ (refusal, reason, "OK");
 
             if (safe == nullptr)
                 return {};
@@ -546,6 +559,23 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
         if (name.isNotEmpty())
             return name;
     }
+}
+
+bool QorsToolbar::isNameOfAnotherPreset (const juce::String& name, juce::int64 presetId) const
+{
+    if (userPresets == nullptr)
+        return false;
+
+    int bank = -1, slot = -1;
+    const auto ownSlot = presetId != 0 && userPresets->findPresetById (presetId, bank, slot) && bank == 0 ? slot : -1;
+
+    // Read from the database, not the map: the question's loop may have changed it.
+    for (int s = 0; s < userPresets->getNumPresets (0); ++s)
+        if (s != ownSlot && ! userPresets->isPresetEmpty (0, s)
+            && QorsPresetIndexMap::compareNames (userPresets->getPresetName (0, s), name) == 0)
+            return true;
+
+    return false;
 }
 
 bool QorsToolbar::areExtraItemsWanted()

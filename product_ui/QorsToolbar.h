@@ -89,8 +89,11 @@ public:
     void performInitialPresetLoad_();
 
     /** The name dialog: trimmed, neither blank nor reserved; empty when
-        cancelled or when the toolbar closed meanwhile. */
-    juce::String askPresetName_ (bool renaming, const juce::String& initialText);
+        cancelled or when the toolbar closed meanwhile. Renaming the preset of
+        renamedPresetId, a name that another preset of bank 0 has, without
+        regard to case, is refused too: the toolbar could not tell the two
+        apart. A change of case of the preset's own name is a rename. */
+    juce::String askPresetName_ (bool renaming, const juce::String& initialText, juce::int64 renamedPresetId = 0);
 
     /** The slot of bank 0 holding the preset the current state came from, by its id; -1 when none. */
     int getCurrentPresetSlot() const;
@@ -134,6 +137,8 @@ private:
     /** The unsaved-changes question when it applies, as confirm. */
     bool confirmLosingChanges (const juce::String& message);
     void storeAndReport (int bank, int slot, const juce::String& name);
+    /** True when a preset of bank 0 other than the one of this id has the name, without regard to case. */
+    bool isNameOfAnotherPreset (const juce::String& name, juce::int64 presetId) const;
 
     void copyVersion();
     /** Tells that the desktop could not open the file or folder, and where it is. */

@@ -257,7 +257,7 @@ juce::String QorsToolbar::renameCurrentPreset_ (int slot)
         return {};
 
     const auto id = userPresets->getPresetId (0, slot);
-    const auto newName = askPresetName_ (true, userPresets->getPresetName (0, slot));
+    const auto newName = askPresetName_ (true, userPresets->getPresetName (0, slot), id);
 
     if (newName.isEmpty())
         return {};

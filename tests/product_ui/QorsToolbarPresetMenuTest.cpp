@@ -361,6 +361,58 @@ TEST_F (QorsToolbarPresetMenuTest, RenameAndDeleteActOnTheLoadedPreset)
     EXPECT_TRUE (core->isDirty());
 }
 
+// Rename keeps the rule SAVE AS keeps: no two presets of the bank whose names
+// differ only in case (the toolbar could not tell them apart, and SAVE AS of
+// one would overwrite the other), and never the reserved name.
+TEST_F (QorsToolbarPresetMenuTest, RenameRefusesTheNameOfAnotherPresetInAnyCaseAndTheReservedName)
+{
+    QS_REQUIRE_DISPLAY();
+
+    makeToolbar();
+    fillBankZero ({ { 0, "Gentle Glue" }, { 1, "Zed" } });
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Answer> answers;
+        juce::StringArray titles, names;
+    };
+
+    const Case cases[] = {
+        { "another preset's name in another case", { { 1, juce::String ("gentle glue") }, { 0 }, { 0 } },
+          { "Rename preset", "Name in use", "Rename preset" }, { "Gentle Glue", "Zed" } },
+        { "the reserved name", { { 1, juce::String (" INITIAL preset ") }, { 0 }, { 0 } },
+          { "Rename preset", "Reserved name", "Rename preset" }, { "Gentle Glue", "Zed" } },
+        { "refused, then a free name", { { 1, juce::String ("GENTLE GLUE") }, { 0 }, { 1, juce::String ("Glue Two") } },
+          { "Rename preset", "Name in use", "Rename preset" }, { "Gentle Glue", "Glue Two" } },
+        { "its own name in another case", { { 1, juce::String ("zED") } },
+          { "Rename preset" }, { "Gentle Glue", "zED" } },
+        { "its own name unchanged", { { 1, juce::String ("Zed") } },
+          { "Rename preset" }, { "Gentle Glue", "Zed" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (presets->renamePreset (0, 1, "Zed", true));
+        load (1);
+        responder.alerts.clear();
+        responder.answers.assign (c.answers.begin(), c.answers.end());
+
+        choosePresetMenuItem ("Rename");
+
+        EXPECT_EQ (responder.alertTitles(), c.titles);
+        EXPECT_EQ (bankZeroNames(), c.names);
+        EXPECT_EQ (currentName(), c.names[1]) << "the toolbar shows the preset's name";
+
+        if (c.titles.contains ("Name in use"))
+        {
+            EXPECT_EQ (responder.alerts[1].message, "Another preset is already named \"" + c.answers[0].name->trim() + "\": choose another name");
+            EXPECT_EQ (responder.alerts[2].field, c.answers[0].name->trim()) << "the dialog comes back as the user left it";
+        }
+    }
+}
+
 TEST_F (QorsToolbarPresetMenuTest, AFailedDeletionKeepsTheIdAndTheDirtyFlag)
 {
     QS_REQUIRE_DISPLAY();
