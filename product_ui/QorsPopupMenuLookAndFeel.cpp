@@ -117,4 +117,9 @@ void QorsPopupMenuLookAndFeel::getIdealPopupMenuItemSize (const juce::String& te
     idealHeight = juce::jmax (standardMenuItemHeight, (int) std::ceil (menuFont.getHeight() * 1.3f));
     // The extra width is the icon column and the margins of drawPopupMenuItem.
     idealWidth = menuFont.getStringWidth (text) + (5 * idealHeight) / 4 + 11;
+
+    // A long preset name must not spread the menu over the whole screen: the
+    // item keeps to half the screen's width, and its text is shortened to fit.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        idealWidth = juce::jmin (idealWidth, juce::jmax (idealHeight, display->userArea.getWidth() / 2));
 }

@@ -24,7 +24,6 @@ namespace
     constexpr float toolbarTextHeightRatio = 0.6666667f;
     constexpr int compareRadioGroup = 2563;
     constexpr int saveButtonWidth = 75;
-    constexpr int maxPresetNameLength = 63;
 
     const juce::Rectangle<float> iconArea (0.0f, 0.0f, 60.0f, 60.0f);
 
@@ -528,7 +527,7 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
         if (QorsModalResponder::getCurrent().runAlertWindow (*window) == 0 || safe == nullptr)
             return {};
 
-        const auto name = zt::cleanNameText (window->getTextEditorContents ("name")).trim();
+        const auto name = makePresetName_ (window->getTextEditorContents ("name"));
 
         juce::String refusal, reason;
 
@@ -559,6 +558,11 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
         if (name.isNotEmpty())
             return name;
     }
+}
+
+juce::String QorsToolbar::makePresetName_ (const juce::String& text)
+{
+    return zt::cleanNameText (text).trim().substring (0, maxPresetNameLength).trimEnd();
 }
 
 bool QorsToolbar::isNameOfAnotherPreset (const juce::String& name, juce::int64 presetId) const

@@ -88,6 +88,13 @@ public:
     void performInitialPresetRestore_();
     void performInitialPresetLoad_();
 
+    /** The most characters a preset name holds. */
+    static constexpr int maxPresetNameLength = 63;
+
+    /** A text as a preset name holds it, typed or imported: cleaned as
+        zt::cleanNameText does, trimmed and cut at maxPresetNameLength. */
+    static juce::String makePresetName_ (const juce::String& text);
+
     /** The name dialog: trimmed, neither blank nor reserved; empty when
         cancelled or when the toolbar closed meanwhile. Renaming the preset of
         renamedPresetId, a name that another preset of bank 0 has, without

@@ -460,7 +460,7 @@ void QorsToolbar::importPresets()
         const juce::Component::SafePointer<QorsToolbar> safe (this);
 
         // Every file left out is named with its reason, in one message at the end.
-        juce::StringArray leftOut;
+        juce::StringArray leftOut, renamed;
         const auto leaveOut = [&leftOut] (const juce::File& file, const juce::String& reason)
         {
             leftOut.add (quoted (file.getFileName()) + ": " + reason);
@@ -517,11 +517,34 @@ void QorsToolbar::importPresets()
                 continue;
             }
 
-            // A name of control characters alone would leave a nameless preset: the file names it then.
-            document.name = zt::cleanNameText (document.name).trim();
+            // The name keeps the rules of a typed one; a name of control
+            // characters alone would leave a nameless preset: the file names it then.
+            const auto given = document.name.trim();
+            juce::String why;
+            document.name = makePresetName_ (given);
 
             if (document.name.isEmpty())
-                document.name = zt::cleanNameText (file.getFileNameWithoutExtension()).trim();
+            {
+                document.name = makePresetName_ (file.getFileNameWithoutExtension());
+                why = "its name held no characters that names can hold";
+
+                if (document.name.isEmpty())
+                    document.name = "Untitled";
+            }
+            else if (zt::cleanNameText (given).trim().length() > maxPresetNameLength)
+            {
+                why = "its name was longer than " + juce::String (maxPresetNameLength) + " characters";
+            }
+            else if (document.name != given)
+            {
+                why = "its name held characters that names cannot hold";
+            }
+
+            if (document.name.equalsIgnoreCase (QorsCore::initialPresetName))
+            {
+                document.name << " (imported)";
+                why = quoted (QorsCore::initialPresetName) + " is a reserved name";
+            }
 
             // Each insertion rebuilds the map, so the next file sees this one.
             auto slot = presetIndexMap.findSlot (document.name);
@@ -542,9 +565,20 @@ void QorsToolbar::importPresets()
 
             if (! userPresets->writePreset (slot < 0, 0, slot, document, true))
                 leaveOut (file, "could not be stored in the preset database");
+            else if (why.isNotEmpty())
+                renamed.add (quoted (file.getFileName()) + " as " + quoted (document.name) + " (" + why + ")");
         }
 
+        // One message at the end: what was left out, then what came in under another name.
+        juce::StringArray parts;
+
         if (! leftOut.isEmpty())
-            showMessage_ ("Import error", "These files were not imported:\n" + listOfFailures (leftOut), "OK");
+            parts.add ("These files were not imported:\n" + listOfFailures (leftOut));
+
+        if (! renamed.isEmpty())
+            parts.add ("These presets were imported under another name:\n" + listOfFailures (renamed));
+
+        if (! parts.isEmpty())
+            showMessage_ (leftOut.isEmpty() ? "Import" : "Import error", parts.joinIntoString ("\n\n"), "OK");
     });
 }

@@ -2,6 +2,8 @@
 // real clipboard, the manual through a stand-in xdg-open, and preset files
 // through a scripted chooser.
 #include "engine/product/QorsResources.h"
+#include "framework/util/NameText.h"
+#include "product_ui/QorsPopupMenuLookAndFeel.h"
 #include "tests/product_ui/QorsToolbarMenuTestSupport.h"
 #include "tests/support/ClipboardTurn.h"
 #include "tests/support/Display.h"
@@ -644,6 +646,121 @@ TEST_F (QorsToolbarBurgerMenuTest, AnImportNamesEveryFileItLeftOutAndWhy)
     ASSERT_EQ (lines.size(), 7);
     EXPECT_EQ (lines[5], "\"broken4.kfp\": damaged or not a preset file");
     EXPECT_EQ (lines[6], "and 3 more");
+}
+
+// Imported names keep the rules of typed ones: cleaned, cut at 63
+// characters, never the reserved name; the message names every file whose
+// preset came in under another name, and why.
+TEST_F (QorsToolbarBurgerMenuTest, ImportedNamesAreCleanedCutAndNeverReserved)
+{
+    QS_REQUIRE_DISPLAY();
+
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" } });
+
+    const auto thousand = juce::String::repeatedString ("Glue ", 200);
+    const auto override = juce::String ("Drums ") + juce::String::charToString (0x202e) + "pfk.exe";
+
+    struct Case { const char* file; juce::String name, stored, why; };
+    const Case cases[] = {
+        { "long.kfp",    thousand,             thousand.substring (0, 63).trimEnd(), "its name was longer than 63 characters" },
+        { "initial.kfp", " initial PRESET ",   "initial PRESET (imported)",          "\"Initial Preset\" is a reserved name" },
+        { "rtl.kfp",     override,             "Drums pfk.exe",                      "its name held characters that names cannot hold" },
+        { "plain.kfp",   "Plain",              "Plain",                              {} },
+    };
+
+    juce::Array<juce::File> files;
+    juce::StringArray expectedNames ("Drums"), expectedLines ("These presets were imported under another name:");
+
+    for (const auto& c : cases)
+    {
+        // The file as another program may write it: the writer of this one cleans the name.
+        const auto file = writePresetFile (c.file, c.name, 0.5f);
+        const auto cleaned = zt::cleanNameText (c.name);
+        ASSERT_TRUE (file.replaceWithText (file.loadFileAsString().replace ("name=\"" + cleaned + "\"", "name=\"" + c.name + "\"")));
+        files.add (file);
+        expectedNames.add (c.stored);
+
+        if (c.why.isNotEmpty())
+            expectedLines.add ("\"" + juce::String (c.file) + "\" as \"" + c.stored + "\" (" + c.why + ")");
+    }
+
+    chooseBurgerItem ("Import preset(s)");
+    responder.choose (files);
+
+    EXPECT_EQ (bankZeroNames().joinIntoString ("|"), expectedNames.joinIntoString ("|"));
+    ASSERT_EQ (responder.alertTitles().joinIntoString ("|"), "Import");
+    EXPECT_EQ (responder.alerts[0].message, expectedLines.joinIntoString ("\n"));
+
+    // The menu lists the reserved name once: the Initial Preset's own item.
+    responder.menuItemText = {};
+    toolbar->popupPresetMenu_();
+    int reserved = 0;
+
+    for (juce::PopupMenu::MenuItemIterator it (responder.shownMenu); it.next();)
+        if (it.getItem().text.equalsIgnoreCase (QorsCore::initialPresetName))
+            ++reserved;
+
+    EXPECT_EQ (reserved, 1);
+}
+
+/** Shows menus on screen as the program does, records the bounds of the
+    menu window once it shows, and dismisses it. */
+class OnScreenMenuResponder : public MenuScriptResponder
+{
+public:
+    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        juce::MessageManager::callAsync ([this]
+        {
+            juce::Component* window = nullptr;
+            const auto shown = runMessageLoopUntil ([&window]
+            {
+                window = nullptr;
+                auto& desktop = juce::Desktop::getInstance();
+
+                for (int i = 0; i < desktop.getNumComponents() && window == nullptr; ++i)
+                    if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                        window = c;
+
+                return window != nullptr;
+            }, 5000);
+
+            if (shown)
+                menuBounds = window->getScreenBounds();
+
+            juce::PopupMenu::dismissAllActiveMenus();
+        });
+
+        return QorsModalResponder::showMenu (menu, options);
+    }
+
+    juce::Rectangle<int> menuBounds;
+};
+
+// A name stored before names were cut (or by another program) still leaves
+// the preset menu no wider than half the screen: it was 1256 px wide on a
+// screen of 1280.
+TEST_F (QorsToolbarBurgerMenuTest, APresetMenuWithAHugeNameStaysNarrow)
+{
+    QS_REQUIRE_DISPLAY();
+
+    makeToolbar();
+    fillBankZero ({ { 0, "Drums" }, { 1, "Bass" } });
+    ASSERT_TRUE (presets->renamePreset (0, 1, juce::String::repeatedString ("W", 1000), true));
+    toolbar->setVisible (true);
+    toolbar->addToDesktop (0);
+
+    OnScreenMenuResponder onScreen;
+    const QorsModalResponder::ScopedOverride showing { onScreen };
+    toolbar->popupPresetMenu_();
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    ASSERT_FALSE (onScreen.menuBounds.isEmpty()) << "the menu never showed";
+    const auto border = QorsPopupMenuLookAndFeel::getInstance().getPopupMenuBorderSize();
+    EXPECT_LE (onScreen.menuBounds.getWidth(), display->userArea.getWidth() / 2 + 2 * border);
+    EXPECT_TRUE (display->userArea.contains (onScreen.menuBounds));
 }
 
 TEST_F (QorsToolbarBurgerMenuTest, OneChooserAtATimeAndNoneAnswersAClosedToolbar)
