@@ -98,8 +98,10 @@ void Box::indexEntries()
         {
             typefaces.try_emplace (name.upToLastOccurrenceOf (".", false, false), TypefaceRecord { index, nullptr, false });
         }
-
-        // SVG entries get no index of their own: nothing in this program reads them.
+        else if (name.endsWithIgnoreCase (".svg"))
+        {
+            svgs.try_emplace (name.upToLastOccurrenceOf (".", false, false), SvgRecord { index, nullptr });
+        }
     }
 
     frames.reserve (frameNumbers.size());
@@ -221,6 +223,12 @@ void Box::runPreload()
         loadFrame (recordIndex);
         juce::Thread::yield();
     }
+}
+
+int Box::getSvgEntryIndex (const juce::String& name) const
+{
+    const auto found = svgs.find (name);
+    return found != svgs.end() ? found->second.entryIndex : -1;
 }
 
 bool Box::isHitAt (int x, int y) const

@@ -5,6 +5,7 @@
 #include "framework_ui/LambdaTimer.h"
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
 #include <memory>
@@ -19,9 +20,10 @@ namespace zt::box
     Entries are told apart by name, a trailing ".rc4" (an enciphered entry)
     removed first: "name@2x.png" is the image "name" at pixel scale 2, and an
     image named by digits alone is also the animation frame of that number;
-    "_hit_test" is the mask; "name.typeface" is a serialised CustomTypeface.
+    "_hit_test" is the mask; "name.typeface" is a serialised CustomTypeface;
+    "name.svg" is indexed as the drawing "name", which nothing reads yet.
     Other entries are ignored. Of two images of one name the later entry
-    wins, of two typefaces the first.
+    wins, of two typefaces or drawings the first.
 
     Opening reads only the archive's directory. Images are decoded when first
     asked for, or by a "box preload" thread, and decoded frames that nobody
@@ -60,6 +62,10 @@ public:
     /** The "_hit_test" image, decoded when the box opened; empty without one. */
     const ScaledImage& getHitTestMask() const noexcept { return hitTestMask; }
 
+    /** The archive entry of the drawing of that name ("name.svg"); -1 when
+        the box has none. Its drawable is not made here. */
+    int getSvgEntryIndex (const juce::String& name) const;
+
     /** True at a logical point where the mask is opaque; everywhere without a mask. */
     bool isHitAt (int x, int y) const;
 
@@ -96,6 +102,12 @@ private:
         bool loaded = false;
     };
 
+    struct SvgRecord
+    {
+        juce::int32 entryIndex;
+        std::unique_ptr<juce::Drawable> drawable; // never filled here
+    };
+
     void indexEntries();
     juce::MemoryBlock readEntry (int entryIndex) const;
     ScaledImage loadFrame (int recordIndex);
@@ -110,6 +122,7 @@ private:
     std::vector<int> frames;
     ScaledImage hitTestMask;
     std::map<juce::String, TypefaceRecord> typefaces;
+    std::map<juce::String, SvgRecord> svgs;
 
     PreloadFrames preloadMode = preloadAllAtOnce;
     bool preloadStarted = false;

@@ -64,6 +64,11 @@ TEST_F (BoxTest, FramesAreTheDigitImagesInNumericOrder)
     EXPECT_TRUE (box.getImage ("icon").isNull());
     EXPECT_TRUE (box.getImage ("notes").isNull());
     EXPECT_TRUE (box.getImage ("knob@2x").isNull());
+
+    // Drawings are indexed by name with their entry, and are no images.
+    EXPECT_EQ (box.getSvgEntryIndex ("icon"), 7);
+    EXPECT_EQ (box.getSvgEntryIndex ("notes"), -1);
+    EXPECT_EQ (box.getSvgEntryIndex ("icon.svg"), -1);
 }
 
 TEST_F (BoxTest, ImagesCarryTheScaleOfTheirSuffix)
