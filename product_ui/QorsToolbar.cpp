@@ -536,10 +536,10 @@ juce::String QorsToolbar::askPresetName_ (bool renaming, const juce::String& ini
             refusal = "Reserved name";
             reason = "\"" + name + "\" is a reserved name and it cannot be used for a regular preset";
         }
-        else if (renaming && isNameOfAnotherPreset (name, renamedPresetId))
+        else if (const auto other = renaming ? findOtherPresetNamed (name, renamedPresetId) : juce::String(); other.isNotEmpty())
         {
             refusal = "Name in use";
-            reason = "Another preset is already named \"" + name + "\": choose another name";
+            reason = "Another preset is already named \"" + other + "\": choose another name";
         }
 
         if (refusal.isNotEmpty())
@@ -565,10 +565,10 @@ juce::String QorsToolbar::makePresetName_ (const juce::String& text)
     return zt::cleanNameText (text).trim().substring (0, maxPresetNameLength).trimEnd();
 }
 
-bool QorsToolbar::isNameOfAnotherPreset (const juce::String& name, juce::int64 presetId) const
+juce::String QorsToolbar::findOtherPresetNamed (const juce::String& name, juce::int64 presetId) const
 {
     if (userPresets == nullptr)
-        return false;
+        return {};
 
     int bank = -1, slot = -1;
     const auto ownSlot = presetId != 0 && userPresets->findPresetById (presetId, bank, slot) && bank == 0 ? slot : -1;
@@ -577,9 +577,9 @@ bool QorsToolbar::isNameOfAnotherPreset (const juce::String& name, juce::int64 p
     for (int s = 0; s < userPresets->getNumPresets (0); ++s)
         if (s != ownSlot && ! userPresets->isPresetEmpty (0, s)
             && QorsPresetIndexMap::compareNames (userPresets->getPresetName (0, s), name) == 0)
-            return true;
+            return userPresets->getPresetName (0, s);
 
-    return false;
+    return {};
 }
 
 bool QorsToolbar::areExtraItemsWanted()

@@ -144,8 +144,9 @@ private:
     /** The unsaved-changes question when it applies, as confirm. */
     bool confirmLosingChanges (const juce::String& message);
     void storeAndReport (int bank, int slot, const juce::String& name);
-    /** True when a preset of bank 0 other than the one of this id has the name, without regard to case. */
-    bool isNameOfAnotherPreset (const juce::String& name, juce::int64 presetId) const;
+    /** The name of a preset of bank 0, other than the one of this id, that is
+        the name without regard to case; empty when there is none. */
+    juce::String findOtherPresetNamed (const juce::String& name, juce::int64 presetId) const;
 
     void copyVersion();
     /** Tells that the desktop could not open the file or folder, and where it is. */

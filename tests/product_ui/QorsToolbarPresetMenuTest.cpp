@@ -407,7 +407,7 @@ TEST_F (QorsToolbarPresetMenuTest, RenameRefusesTheNameOfAnotherPresetInAnyCaseA
 
         if (c.titles.contains ("Name in use"))
         {
-            EXPECT_EQ (responder.alerts[1].message, "Another preset is already named \"" + c.answers[0].name->trim() + "\": choose another name");
+            EXPECT_EQ (responder.alerts[1].message, "Another preset is already named \"Gentle Glue\": choose another name");
             EXPECT_EQ (responder.alerts[2].field, c.answers[0].name->trim()) << "the dialog comes back as the user left it";
         }
     }
