@@ -86,6 +86,15 @@ juce::AlertWindow* WindowMessages::getAlert (const juce::String& key) const
     return nullptr;
 }
 
+juce::String WindowMessages::getText (const juce::String& key) const
+{
+    for (const auto& message : shown)
+        if (message.key == key && message.alert != nullptr)
+            return message.text;
+
+    return {};
+}
+
 void WindowMessages::timerCallback()
 {
     // One box at a time: the next waits while any modal box is up, ours or not.
@@ -110,7 +119,7 @@ void WindowMessages::open (Message message)
     alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<juce::AlertWindow> box (alert.release());
-    shown.push_back ({ message.key, box });
+    shown.push_back ({ message.key, message.text, box });
 
     juce::WeakReference<WindowMessages> self (this);
     box->enterModalState (true, juce::ModalCallbackFunction::create (

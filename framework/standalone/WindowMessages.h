@@ -46,6 +46,9 @@ public:
     /** The box of the message that is up, or null. */
     juce::AlertWindow* getAlert (const juce::String& key) const;
 
+    /** The text of the message that is up; empty when none is. */
+    juce::String getText (const juce::String& key) const;
+
     /** How often waiting messages look for a free screen. */
     static constexpr int waitIntervalMs = 100;
 
@@ -58,7 +61,7 @@ private:
 
     struct Shown
     {
-        juce::String key;
+        juce::String key, text;
         juce::Component::SafePointer<juce::AlertWindow> alert;
     };
 
