@@ -8,6 +8,25 @@
 namespace zt
 {
 
+namespace
+{
+    /** Has every window of the program paint itself again once a box has
+        left the screen: without a window manager the expose of what lay
+        under it does not always reach the editor, and the box's picture
+        would stay there. */
+    void repaintWhatWasUnder()
+    {
+        juce::MessageManager::callAsync ([]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* component = desktop.getComponent (i))
+                    component->repaint();
+        });
+    }
+} // namespace
+
 WindowMessages::WindowMessages (juce::ResizableWindow& windowToShowOver)
     : window (windowToShowOver)
 {
@@ -100,6 +119,8 @@ void WindowMessages::timerCallback()
     // One box at a time: the next waits while any modal box is up, ours or not.
     if (! waiting.empty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
+        // What the last box, ours or another's, left on the editor goes too.
+        repaintWhatWasUnder();
         auto next = std::move (waiting.front());
         waiting.pop_front();
         open (std::move (next));
@@ -125,6 +146,8 @@ void WindowMessages::open (Message message)
     box->enterModalState (true, juce::ModalCallbackFunction::create (
         [self, raw = box.getComponent(), onDismissed = std::move (message.onDismissed)] (int)
         {
+            repaintWhatWasUnder();
+
             if (self == nullptr)
                 return;
 
