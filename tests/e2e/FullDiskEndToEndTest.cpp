@@ -161,3 +161,49 @@ TEST_F (FullDiskEndToEnd, EveryWayOfQuittingSaysWhatCouldNotBeSaved)
     }
 }
 } // namespace qs::e2e
+
+namespace qs::e2e
+{
+// A first start on a full disk without its JACK server finds three things to
+// say: each is shown alone, and the next one only once it is closed.
+TEST_F (FullDiskEndToEnd, StartUpMessagesComeOneAfterTheOther)
+{
+    loop.reset();
+    jackServer.reset();
+    ASSERT_NO_FATAL_FAILURE (fillDisk());
+
+    application = std::make_unique<ScopedProcess> (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
+                                                   scratch.getChildFile ("application-first-start.log"));
+    window = probe->findWindow (applicationTitle, startTimeoutMs);
+    ASSERT_NE (window, 0UL) << application->readLog();
+
+    const juce::StringArray expected { "Qor Sorvalen error", "Audio device", notSavedTitle };
+    const auto shown = [&]
+    {
+        juce::StringArray titles;
+
+        for (const auto& title : expected)
+            if (! probe->findWindows (title).isEmpty())
+                titles.add (title);
+
+        return titles;
+    };
+
+    for (const auto& title : expected)
+    {
+        SCOPED_TRACE (title);
+        const auto message = probe->findWindow (title, 15000);
+        ASSERT_NE (message, 0UL) << "shown now: " << shown().joinIntoString (", ") << "\n" << application->readLog();
+        // The next one has had the time to come over it, were it to.
+        juce::Thread::sleep (500);
+        EXPECT_EQ (shown(), juce::StringArray (title)) << "one message covers another";
+        probe->requestClose (message);
+        ASSERT_TRUE (waitUntil ([&] { return probe->findWindows (title).isEmpty(); }, 5000));
+    }
+
+    ASSERT_NO_FATAL_FAILURE (freeDisk());
+    ASSERT_TRUE (application->sendSignal (SIGINT));
+    ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << application->readLog();
+    EXPECT_EQ (application->getExitCode(), 0);
+}
+} // namespace qs::e2e
