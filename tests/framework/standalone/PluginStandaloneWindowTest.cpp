@@ -672,3 +672,27 @@ TEST_F (PluginStandaloneWindowTest, StartUpMessagesComeOneAfterTheOther)
         EXPECT_EQ (juce::StringArray (seen.begin() + 3, seen.size() - 3), juce::StringArray ("Audio device"));
     }
 }
+
+// A folder that turns read-only is named as such, not as a full disk.
+TEST_F (PluginStandaloneWindowTest, ASettingsFolderThatCannotBeWrittenIsNamedSo)
+{
+    ReadOnlySettings readOnly (settingsFile().getParentDirectory());
+
+    if (readOnly.whyNot.isNotEmpty())
+        GTEST_SKIP() << readOnly.whyNot;
+
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+    ASSERT_TRUE (window->writeSettingsIfChanged());
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), true));
+
+    processor->state = "changed on a read-only disk";
+    EXPECT_FALSE (window->writeSettingsIfChanged());
+    EXPECT_EQ (window->describeWriteFailures(),
+               "The session, the window position and the audio setup cannot be saved in \"standalone.xml\": "
+               "the file or its folder cannot be written.\n" + settingsFile().getFullPathName());
+
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), false));
+    EXPECT_TRUE (window->writeSettingsIfChanged());
+    EXPECT_TRUE (window->describeWriteFailures().isEmpty());
+}
