@@ -8,6 +8,7 @@
 #include "framework/util/FileReplacement.h"
 #include "framework/util/Folders.h"
 #include "framework/util/SafeXml.h"
+#include "framework/util/StartupNotices.h"
 #include "framework/util/VersionCompare.h"
 
 namespace zt
@@ -145,6 +146,7 @@ bool PluginResources::initialise()
     preferences->setStorageFile (userFolder.getChildFile ("preferences.xml"));
     preferences->load();
     preferences->save();
+    announcePreferencesReport (*preferences, userFolder.getChildFile ("preferences.xml"));
 
     catalog = createCatalog();
 
@@ -152,6 +154,32 @@ bool PluginResources::initialise()
 
     initialised = finalCheck();
     return initialised;
+}
+
+void PluginResources::announcePreferencesReport (const PreferencesSet& set, const juce::File& file)
+{
+    const auto& report = set.getLoadReport();
+
+    if (report.isSound())
+        return;
+
+    juce::String text;
+
+    if (report.resetKeys.isEmpty())
+        text = "The preferences could not be read, so the defaults are used.";
+    else
+        text = "These preferences could not be read and are back at their defaults: "
+               + report.resetKeys.joinIntoString (", ") + ".";
+
+    if (report.keptAs != juce::File())
+        text << "\n\nThe preferences file as it was has been kept as:\n" << report.keptAs.getFullPathName();
+    else if (report.leftUnread)
+        text << "\n\nThe preferences file is left as it was and will not be saved when " << identity::product << " quits:\n"
+             << file.getFullPathName();
+    else
+        text << "\n\nNo copy of the preferences file as it was could be kept:\n" << file.getFullPathName();
+
+    StartupNotices::post (juce::String (identity::product) + " error", text);
 }
 
 void PluginResources::moveLegacyUserFolder() const

@@ -119,6 +119,9 @@ protected:
     virtual bool finalCheck();
 
 private:
+    /** Tells at the start what was wrong with "preferences.xml", once: the save
+        that follows the load leaves a sound file. */
+    static void announcePreferencesReport (const PreferencesSet& set, const juce::File& file);
     void moveLegacyUserFolder() const;
     bool checkInstallationInfo() const;
     void openPresetDatabases();

@@ -185,10 +185,27 @@ void PreferencesSet::writeStorage()
     if (storage == nullptr || ! storage->needsToBeSaved())
         return;
 
-    // Through the program's one safe writer; a failed write is tried again at the next save.
+    // Through the program's one safe writer; a failed write (a full disk) is
+    // tried again by the timer until space returns, not only at the next change.
     if (auto document = storage->createXml ("PROPERTIES"))
-        if (FileReplacement::writeText (storage->getFile(), document->toString()) == FileReplacement::Outcome::replaced)
+    {
+        lastWriteOutcome = FileReplacement::writeText (storage->getFile(), document->toString());
+
+        if (lastWriteOutcome == FileReplacement::Outcome::replaced)
             storage->setNeedsToBeSaved (false);
+        else
+            startTimer (writeRetryMilliseconds);
+    }
+}
+
+juce::File PreferencesSet::getStorageFile() const
+{
+    return storage != nullptr ? storage->getFile() : juce::File();
+}
+
+juce::File PreferencesSet::getDamagedName (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".damaged");
 }
 
 void PreferencesSet::setStorageFile (const juce::File& file)
@@ -211,10 +228,20 @@ void PreferencesSet::setStorageFile (const juce::File& file)
 
     // A file that is not plain XML is set aside as damaged before it can be
     // read; one that cannot be set aside is not used at all.
-    storage = openPropertiesFile (file, options, file.getSiblingFile (file.getFileName() + ".damaged"));
+    loadReport = {};
+    const auto aside = getDamagedName (file);
+    const auto existed = file.existsAsFile();
+    storage = openPropertiesFile (file, options, aside);
+
+    // Moved aside: the file is gone from its place.
+    if (existed && ! file.existsAsFile())
+        loadReport.keptAs = aside;
 
     if (storage->getFile() != file)
+    {
         storage.reset();
+        loadReport.leftUnread = true;
+    }
 }
 
 void PreferencesSet::load()
@@ -233,6 +260,18 @@ void PreferencesSet::load()
 
         if (fitsDefault (value, loaded))
             value = loaded;
+        else
+            loadReport.resetKeys.add (key->second);
+    }
+
+    // The next save writes the defaults over what the user had: the file as
+    // it was is kept first.
+    if (! loadReport.resetKeys.isEmpty() && loadReport.keptAs == juce::File())
+    {
+        const auto copy = getDamagedName (storage->getFile());
+
+        if (FileReplacement::copy (storage->getFile(), copy) == FileReplacement::Outcome::replaced)
+            loadReport.keptAs = copy;
     }
 }
 

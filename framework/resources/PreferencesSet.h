@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/util/FileReplacement.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
@@ -94,12 +96,43 @@ public:
     bool set (int id, const juce::var& value, int saveDelayMs, bool notify);
     bool setAndSave (int id, const juce::var& value, bool saveNow, bool notify);
 
+    /** Writes the values; a write that fails (a full disk) is tried again
+        every writeRetryMilliseconds until one succeeds. */
     void save();
     void setStorageFile (const juce::File& file);
 
     /** Reads the stored values. A value whose JSON does not parse, or whose
-        type is not that of the registered default, keeps the default. */
+        type is not that of the registered default, keeps the default; the
+        file as it was is then copied aside (see getLoadReport). */
     void load();
+
+    /** What setStorageFile and load found wrong with the file, for the
+        start-up messages: nothing when it was sound. */
+    struct LoadReport
+    {
+        /** Where the file as it was is kept; empty when nothing was kept. */
+        juce::File keptAs;
+        /** The file could not be read and not be moved aside: it is left as
+            it is, unread and unsaved. */
+        bool leftUnread = false;
+        /** The keys whose stored values could not be read and are back at their defaults. */
+        juce::StringArray resetKeys;
+
+        bool isSound() const noexcept { return keptAs == juce::File() && ! leftUnread && resetKeys.isEmpty(); }
+    };
+
+    const LoadReport& getLoadReport() const noexcept { return loadReport; }
+
+    /** The file the values are written to; empty without storage. */
+    juce::File getStorageFile() const;
+
+    /** How the last write of the file went: replaced when it worked (or none was tried). */
+    FileReplacement::Outcome getLastWriteOutcome() const noexcept { return lastWriteOutcome; }
+
+    static constexpr int writeRetryMilliseconds = 2000;
+
+    /** The name beside the file under which it is kept as damaged: "preferences.xml.damaged". */
+    static juce::File getDamagedName (const juce::File& file);
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -112,6 +145,8 @@ private:
     std::map<int, juce::String> keys;
     std::unique_ptr<juce::PropertiesFile> storage;
     juce::Array<Listener*> listeners;
+    LoadReport loadReport;
+    FileReplacement::Outcome lastWriteOutcome = FileReplacement::Outcome::replaced;
 
     JUCE_DECLARE_NON_COPYABLE (PreferencesSet)
 };

@@ -52,7 +52,7 @@ void PluginStandaloneApplication::initialise (const juce::String&)
     instanceLock->onAnotherStart = [this] { bringWindowToFront(); };
 
     if (quitSignals == nullptr)
-        quitSignals = std::make_unique<QuitSignals> ([] { juce::JUCEApplicationBase::quit(); });
+        quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
 
     // The old window goes before the new one is built: only one core may
     // own the audio device and the settings file at a time.
@@ -70,6 +70,15 @@ void PluginStandaloneApplication::bringWindowToFront()
         window->setMinimised (false);
 
     WindowRaiser::raise (*window);
+}
+
+void PluginStandaloneApplication::systemRequestedQuit()
+{
+    // Through the window, which says first when its files cannot be written.
+    if (window != nullptr)
+        window->requestQuit();
+    else
+        quit();
 }
 
 void PluginStandaloneApplication::shutdown()

@@ -14,7 +14,7 @@ namespace zt
 /** The application object of the standalone program: one copy per user
     (a later start brings the running copy's window to the front), it owns
     the host window from initialise until it is deleted, and it quits in
-    order on SIGTERM and SIGHUP as on SIGINT.
+    order on SIGINT, SIGTERM and SIGHUP as from the title bar.
 */
 class PluginStandaloneApplication : public juce::JUCEApplication
 {
@@ -33,6 +33,8 @@ public:
     // and still runs shutdown, so shutdown must do nothing.
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
+    /** A quit from the system or a signal goes through the window's requestQuit. */
+    void systemRequestedQuit() override;
 
     PluginStandaloneWindow* getWindow() const noexcept { return window.get(); }
 

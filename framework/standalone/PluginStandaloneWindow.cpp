@@ -3,15 +3,16 @@
 #include "framework/core/FailedAudioProcessor.h"
 #include "framework/core/PluginCore.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/resources/PreferencesSet.h"
 #include "framework/standalone/JackConsoleMessages.h"
 #include "framework/util/FileReplacement.h"
 #include "framework/util/SafeXml.h"
 #include "framework/util/StartupNotices.h"
-#include "framework_ui/ScreenFittingAlertWindow.h"
 #include "framework_ui/SmartAudioDeviceSelector.h"
 
 #include "ProductIdentity.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zt
@@ -27,6 +28,9 @@ namespace
     constexpr auto windowMaximisedKey = "windowMaximised";
     constexpr auto noticeTitle = QS_PRODUCT_NAME " error";
     constexpr auto deviceTitle = "Audio device";
+    constexpr auto writeTitle = "Not saved";
+    constexpr auto deviceKey = "device";
+    constexpr auto writeKey = "writing";
 
     // Device watch, settings check and retries of a lost device share one beat.
     constexpr int checkIntervalMs = 1000;
@@ -45,6 +49,26 @@ namespace
             return reason + "\n\nThe settings file as it was has been kept as:\n" + kept.getFullPathName();
 
         return reason + "\n\nThe settings file is left as it was and will not be saved when " QS_PRODUCT_NAME " quits:\n" + file.getFullPathName();
+    }
+
+    /** Why a file could not be written, as the user can act on it. */
+    juce::String describeWriteOutcome (FileReplacement::Outcome outcome)
+    {
+        switch (outcome)
+        {
+            case FileReplacement::Outcome::writeFailed:   return "the disk is full";
+            case FileReplacement::Outcome::cannotCreate:  return "its folder cannot be written";
+            case FileReplacement::Outcome::cannotReplace: return "the file or its folder cannot be written";
+            case FileReplacement::Outcome::replaced:      break;
+        }
+
+        return {};
+    }
+
+    PreferencesSet* getPreferences()
+    {
+        auto* resources = PluginResources::getInstance();
+        return resources != nullptr ? resources->getPreferences() : nullptr;
     }
 
     /** The "byte count.base-64" text of a stored state. The writer puts
@@ -74,7 +98,8 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
                                                 const ProcessorFactory& createProcessor)
     : juce::DocumentWindow (title, backgroundColour,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
-      dialogBackgroundColour (backgroundColour)
+      dialogBackgroundColour (backgroundColour),
+      messages (std::make_unique<WindowMessages> (*this))
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar (true);
@@ -147,13 +172,13 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
     // this window and its device manager are gone: the dialog goes now.
     stopTimer();
     delete audioSettingsDialog.getComponent();
-    delete lostDeviceAlert.getComponent();
+    messages.reset();
     storeSettingsAndClose();
 }
 
 void PluginStandaloneWindow::closeButtonPressed()
 {
-    juce::JUCEApplicationBase::quit();
+    requestQuit();
 }
 
 void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* componentToCentreAround,
@@ -352,20 +377,13 @@ void PluginStandaloneWindow::reportStartDevice (const juce::XmlElement* savedSet
 
 void PluginStandaloneWindow::showDeviceMessage (const juce::String& text)
 {
-    if (lostDeviceAlert != nullptr)
-        lostDeviceAlert->exitModalState (0);
-
-    // Over the editor, at the editor's zoom, as the editor's own messages are.
-    auto* over = getContentComponent() != nullptr ? getContentComponent() : static_cast<juce::Component*> (this);
-    auto alert = std::make_unique<ScreenFittingAlertWindow> (deviceTitle, text, juce::MessageBoxIconType::NoIcon, over);
-    alert->addButton ("OK", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
-    lostDeviceAlert = alert.release();
-    lostDeviceAlert->enterModalState (true, nullptr, true);
+    messages->show (deviceKey, deviceTitle, text);
 }
 
 void PluginStandaloneWindow::timerCallback()
 {
     watchDevice();
+    watchWrites();
 
     // A change is written once it has held for one check (a knob let go, a
     // window put down), or after a few checks while it keeps changing.
@@ -373,6 +391,8 @@ void PluginStandaloneWindow::timerCallback()
 
     if (text.isEmpty() || text == writtenSettings)
     {
+        // The file holds what there is to hold (or is not ours to write).
+        settingsWriteOutcome = FileReplacement::Outcome::replaced;
         pendingSettings = {};
         checksPending = 0;
         return;
@@ -413,8 +433,10 @@ bool PluginStandaloneWindow::writeSettingsText (const juce::String& text)
     // Through the one writer: a sudden end leaves the old file or the new one whole.
     const auto file = settings->getFile();
 
-    if (! file.getParentDirectory().createDirectory()
-        || FileReplacement::writeText (file, text) != FileReplacement::Outcome::replaced)
+    settingsWriteOutcome = file.getParentDirectory().createDirectory().wasOk() ? FileReplacement::writeText (file, text)
+                                                                               : FileReplacement::Outcome::cannotCreate;
+
+    if (settingsWriteOutcome != FileReplacement::Outcome::replaced)
         return false;
 
     writtenSettings = text;
@@ -442,9 +464,7 @@ void PluginStandaloneWindow::watchDevice()
             lostDevice = {};
             unopenedSetup.reset();
             runningDevice = deviceManager->getCurrentAudioDevice();
-
-            if (lostDeviceAlert != nullptr)
-                lostDeviceAlert->exitModalState (0);
+            messages->withdraw (deviceKey);
         }
 
         return;
@@ -536,8 +556,11 @@ bool PluginStandaloneWindow::openUnopenedSetup()
 
 void PluginStandaloneWindow::showStartupNotices()
 {
+    // Each after the editor's own start-up messages, one at a time.
+    int number = 0;
+
     for (const auto& notice : StartupNotices::takeAll())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, notice.title, notice.text, "OK", this);
+        messages->show ("notice " + juce::String (++number), notice.title, notice.text);
 
     // Said in the window, not only by an empty settings box when asked.
     if (deviceManager == nullptr || runningDevice != nullptr)
@@ -689,6 +712,88 @@ void PluginStandaloneWindow::storeSettingsAndClose()
         saveSettings();
 
     settings.reset();
+}
+
+juce::String PluginStandaloneWindow::describeWriteFailures() const
+{
+    juce::StringArray paragraphs;
+
+    if (settings != nullptr && settingsWriteOutcome != FileReplacement::Outcome::replaced)
+        paragraphs.add ("The session, the window position and the audio setup cannot be saved in \"" + settings->getFile().getFileName()
+                        + "\": " + describeWriteOutcome (settingsWriteOutcome) + ".\n" + settings->getFile().getFullPathName());
+
+    if (auto* preferences = getPreferences();
+        preferences != nullptr && preferences->getLastWriteOutcome() != FileReplacement::Outcome::replaced)
+        paragraphs.add ("The preferences cannot be saved in \"" + preferences->getStorageFile().getFileName() + "\": "
+                        + describeWriteOutcome (preferences->getLastWriteOutcome()) + ".\n"
+                        + preferences->getStorageFile().getFullPathName());
+
+    return paragraphs.joinIntoString ("\n\n");
+}
+
+void PluginStandaloneWindow::watchWrites()
+{
+    if (quitting)
+        return;
+
+    juce::StringArray failing;
+
+    if (settingsWriteOutcome != FileReplacement::Outcome::replaced)
+        failing.add (settingsFileName);
+
+    if (auto* preferences = getPreferences(); preferences != nullptr && preferences->getLastWriteOutcome() != FileReplacement::Outcome::replaced)
+        failing.add (preferences->getStorageFile().getFileName());
+
+    // Writing works again: the message has nothing more to say.
+    if (failing.isEmpty())
+    {
+        toldWriteFailures.clear();
+        messages->withdraw (writeKey);
+        return;
+    }
+
+    // Told once for each file that fails, not at every retry.
+    const auto news = std::any_of (failing.begin(), failing.end(), [this] (const juce::String& name)
+    {
+        return ! toldWriteFailures.contains (name);
+    });
+
+    if (! news)
+        return;
+
+    toldWriteFailures.addArray (failing);
+    toldWriteFailures.removeDuplicates (false);
+    messages->show (writeKey, writeTitle, describeWriteFailures() + "\n\n" QS_PRODUCT_NAME " tries again every few seconds "
+                                          "and saves everything as soon as it can.");
+}
+
+void PluginStandaloneWindow::requestQuit()
+{
+    // Asked again while the message is up: the user means it.
+    if (quitting)
+    {
+        juce::JUCEApplicationBase::quit();
+        return;
+    }
+
+    // The last word before the quit, while the message loop can still show one.
+    writeSettingsIfChanged();
+
+    if (auto* preferences = getPreferences())
+        preferences->save();
+
+    const auto failures = describeWriteFailures();
+
+    if (failures.isEmpty())
+    {
+        juce::JUCEApplicationBase::quit();
+        return;
+    }
+
+    quitting = true;
+    messages->withdrawAll();
+    messages->showNow (writeKey, writeTitle, failures + "\n\nThe changes since the last save are lost when " QS_PRODUCT_NAME " quits.",
+                       [] { juce::JUCEApplicationBase::quit(); });
 }
 
 } // namespace zt

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/standalone/WindowMessages.h"
+#include "framework/util/FileReplacement.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <functional>
@@ -29,7 +32,20 @@ public:
 
     ~PluginStandaloneWindow() override;
 
+    /** Asks to quit, as the close button does. */
     void closeButtonPressed() override;
+
+    /** Quits once the session and the preferences are written; when either
+        cannot be, says so in one message first and quits when it is closed
+        (or when quitting is asked again). */
+    void requestQuit();
+
+    /** What cannot be written now ("standalone.xml", "preferences.xml"): one
+        paragraph per file, naming it and why; empty when every write worked. */
+    juce::String describeWriteFailures() const;
+
+    /** The window's own messages (the device, the writes, the start's notices). */
+    WindowMessages& getMessages() noexcept { return *messages; }
 
     /** Opens the "Audio Settings" dialog over the device manager, centred
         around the component; the look-and-feel (not owned, may be null) is set
@@ -98,6 +114,7 @@ private:
     void reportStartDevice (const juce::XmlElement* savedSetup);
     bool openUnopenedSetup();
     void showDeviceMessage (const juce::String& text);
+    void watchWrites();
     void childBoundsChanged (juce::Component* child) override;
     void keepOnScreen();
 
@@ -121,7 +138,13 @@ private:
     // ("name (type)", empty while none is lost) with the message about it.
     juce::AudioIODevice* runningDevice = nullptr;
     juce::String lostDevice;
-    juce::Component::SafePointer<juce::AlertWindow> lostDeviceAlert;
+    // Shown one at a time, each once no other box is up.
+    std::unique_ptr<WindowMessages> messages;
+    // The last write of "standalone.xml", the files the message has named
+    // since writing last worked, and whether the quit waits for its message.
+    FileReplacement::Outcome settingsWriteOutcome = FileReplacement::Outcome::replaced;
+    juce::StringArray toldWriteFailures;
+    bool quitting = false;
     // The saved setup when nothing opened at the start, and the channels asked for.
     std::unique_ptr<juce::XmlElement> unopenedSetup;
     int deviceInputs = 0, deviceOutputs = 0;

@@ -11,7 +11,7 @@ namespace zt
 
 namespace
 {
-    constexpr int quitSignals[] = { SIGTERM, SIGHUP };
+    constexpr int quitSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
     // Read and written from the signal handler: plain ints only.
     volatile sig_atomic_t writeEnd = -1;

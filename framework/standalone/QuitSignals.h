@@ -5,11 +5,12 @@
 namespace zt
 {
 
-/** Turns SIGTERM and SIGHUP (a logout, a shutdown, a closed terminal) into
-    the same orderly quit that SIGINT gets: the signal handler only writes a
-    byte to a pipe, and the message loop, which watches the pipe, calls the
-    quit function on the message thread, so the whole shutdown runs and the
-    settings are saved.
+/** Turns SIGINT, SIGTERM and SIGHUP (Ctrl+C, a logout, a shutdown, a closed
+    terminal) into the program's own orderly quit: the signal handler only
+    writes a byte to a pipe, and the message loop, which watches the pipe,
+    calls the quit function on the message thread, so the whole shutdown runs,
+    the settings are saved, and a message can still be shown first. (JUCE's
+    own SIGINT handler would stop the message loop at once.)
 
     One object at a time; it restores the previous handlers when it goes.
     Message thread only.

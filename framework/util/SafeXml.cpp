@@ -441,8 +441,15 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int 
         return nullptr;
 
     // The writer ends the text with a zero byte, which the length leaves out.
+    // A length that disagrees with the bytes there is damage either way: one
+    // too small would cut the text, one too large claims text that is not there.
     const auto* text = static_cast<const char*> (data) + 8;
-    auto length = (size_t) juce::jmin (sizeInBytes - 8, textLength);
+    const auto available = sizeInBytes - 8;
+
+    if (textLength != available && ! (textLength == available - 1 && text[textLength] == 0))
+        return nullptr;
+
+    auto length = (size_t) textLength;
 
     if (length > 0 && text[length - 1] == 0)
         --length;

@@ -63,7 +63,8 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely (const juce::String& text);
 std::unique_ptr<juce::XmlElement> parseXmlFileSafely (const juce::File& file);
 
 /** juce::AudioProcessor::getXmlFromBinary for blobs from outside: the same
-    binary form, refused unless its text is plain XML within the nesting limit. */
+    binary form, refused unless its text is plain XML within the nesting limit
+    and its length is that of the bytes after it (a final zero byte aside). */
 std::unique_ptr<juce::XmlElement> getXmlFromBinarySafely (const void* data, int sizeInBytes);
 
 /** A juce::PropertiesFile on the file. A properties file reads its file with

@@ -6,6 +6,7 @@
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
 #include "framework/util/Folders.h"
+#include "framework/util/StartupNotices.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "ProductIdentity.h"
@@ -423,4 +424,82 @@ TEST_F (PluginResourcesTest, PreferencesChangedLaterAreSavedWhenTheResourcesGo)
     PluginResources again { PluginResources::Settings() };
     ASSERT_TRUE (again.initialise());
     EXPECT_EQ (again.getPreferences()->get (PluginResources::showTooltipsId), juce::var (false));
+}
+
+// A preferences file the program cannot read, whole or in one value, is kept
+// aside and told once; the defaults take its place and the next start is silent.
+TEST_F (PluginResourcesTest, DamagedPreferencesAreKeptAsideAndToldOnce)
+{
+    struct ScaledResources : PluginResources
+    {
+        using PluginResources::PluginResources;
+        void addPreferences (zt::PreferencesSet& set) override { set.add (0x2000001, "userScalePercent", 100, true); }
+    };
+
+    const auto valueFile = [] (const juce::String& key, const std::string& value)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"showTooltips\" val=\"false\"/>"
+               "<VALUE name=\"" + key.toStdString() + "\" val=\"" + value + "\"/></PROPERTIES>\n";
+    };
+    const auto deepJson = juce::String::repeatedString ("[", 100000).toStdString();
+    const auto utf16 = [] (const std::string& text)
+    {
+        std::string bytes ("\xff\xfe");
+
+        for (const auto c : text)
+            bytes += { c, '\0' };
+
+        return bytes;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        juce::StringArray resetKeys; // empty: the whole file is set aside
+    } cases[] {
+        { "bytes that are not UTF-8 in a value", valueFile ("lastDialogDirectory", "/tmp/\xff\xfe"), {} },
+        { "UTF-16", utf16 (valueFile ("userScalePercent", "150")), {} },
+        { "an element after text", "<PROPERTIES><VALUE name=\"userScalePercent\">text<a/></VALUE></PROPERTIES>", {} },
+        { "30000 nested levels", "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 30000).toStdString() + "</PROPERTIES>", {} },
+        { "userScalePercent nested 100000 deep", valueFile ("userScalePercent", deepJson), { "userScalePercent" } },
+        { "lastDialogDirectory nested 100000 deep", valueFile ("lastDialogDirectory", deepJson), { "lastDialogDirectory" } },
+    };
+
+    const auto file = userFolder.getChildFile ("preferences.xml");
+    const auto kept = file.getSiblingFile ("preferences.xml.damaged");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        userFolder.deleteRecursively();
+        userFolder.createDirectory();
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        zt::StartupNotices::takeAll();
+
+        {
+            ScaledResources resources { PluginResources::Settings() };
+            ASSERT_TRUE (resources.initialise());
+            EXPECT_EQ (resources.getPreferences()->get (0x2000001), juce::var (100));
+            EXPECT_EQ (resources.getPreferences()->get (PluginResources::showTooltipsId),
+                       juce::var (c.resetKeys.isEmpty())) << "a value that was sound is kept";
+
+            const auto notices = zt::StartupNotices::takeAll();
+            ASSERT_EQ (notices.size(), 1u);
+            EXPECT_EQ (notices[0].title, "Qor Sorvalen error");
+            const auto& text = notices[0].text;
+            EXPECT_TRUE (c.resetKeys.isEmpty() ? text.startsWith ("The preferences could not be read, so the defaults are used.")
+                                               : text.contains ("back at their defaults: " + c.resetKeys.joinIntoString (", ") + "."))
+                << text;
+            EXPECT_TRUE (text.contains ("kept as:\n" + kept.getFullPathName())) << text;
+
+            juce::MemoryBlock keptBytes;
+            ASSERT_TRUE (kept.loadFileAsData (keptBytes));
+            EXPECT_EQ (keptBytes, juce::MemoryBlock (c.bytes.data(), c.bytes.size())) << "kept as it was";
+        }
+
+        ScaledResources next { PluginResources::Settings() };
+        ASSERT_TRUE (next.initialise());
+        EXPECT_TRUE (zt::StartupNotices::takeAll().empty()) << "the next start is sound";
+    }
 }

@@ -1,5 +1,6 @@
 #include "framework/resources/PreferencesSet.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedTmpfs.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -351,4 +352,34 @@ TEST_F (PreferencesSetFile, AFileThatIsNotPlainXmlIsSetAsideUnread)
         EXPECT_TRUE (set.setAndSave (userScale, 125, true, false));
         EXPECT_EQ (storedTexts (file)["userScalePercent"], "125");
     }
+}
+
+// A full disk stops a save; the old file stays whole, and the set tries again
+// by itself, so the change reaches the file once space returns, not at exit.
+TEST (PreferencesSetDisk, AWriteThatFailsOnAFullDiskIsTriedAgainUntilSpaceReturns)
+{
+    using Outcome = zt::FileReplacement::Outcome;
+    const qs::test::TemporaryFolder temporary ("qs_preferences_full");
+    qs::test::ScopedTmpfs disk (temporary.getFolder(), 256 * 1024);
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << disk.whyNot();
+
+    const auto file = temporary.getChildFile ("preferences.xml");
+    zt::PreferencesSet set;
+    registerDefaults (set);
+    set.setStorageFile (file);
+    set.save();
+    ASSERT_EQ (set.getLastWriteOutcome(), Outcome::replaced);
+    EXPECT_EQ (set.getStorageFile(), file);
+
+    ASSERT_TRUE (disk.fillLeaving (0));
+    EXPECT_TRUE (set.setAndSave (userScale, 150, true, false));
+    EXPECT_EQ (set.getLastWriteOutcome(), Outcome::writeFailed);
+    EXPECT_EQ (storedTexts (file)["userScalePercent"], "100") << "the old file stays whole";
+
+    ASSERT_TRUE (temporary.getChildFile (".filler").deleteFile());
+    EXPECT_TRUE (qs::test::runMessageLoopUntil ([&] { return storedTexts (file)["userScalePercent"] == "150"; },
+                                                4 * zt::PreferencesSet::writeRetryMilliseconds));
+    EXPECT_EQ (set.getLastWriteOutcome(), Outcome::replaced);
 }

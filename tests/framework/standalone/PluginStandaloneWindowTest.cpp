@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -521,4 +522,177 @@ TEST_F (PluginStandaloneWindowTest, ChangesAreWrittenWhileTheProgramRuns)
         return textOfBase64 (openSettings()->getValue ("filterState")) == "changed and left";
     }, 10000));
 
+}
+
+namespace
+{
+/** The settings folder as a small disk of its own, to fill; whyNot says why it could not be mounted. */
+struct SmallSettingsDisk
+{
+    explicit SmallSettingsDisk (const juce::File& folder)
+        : disk (std::make_unique<qs::test::ScopedTmpfs> (folder, 256 * 1024)), filler (folder.getChildFile (".filler"))
+    {
+        if (! disk->isMounted())
+            whyNot = disk->whyNot();
+    }
+
+    bool fill() { return disk->fillLeaving (0); }
+    bool free() { return filler.deleteFile(); }
+
+    std::unique_ptr<qs::test::ScopedTmpfs> disk;
+    juce::File filler;
+    juce::String whyNot;
+};
+
+juce::String writeMessageText (zt::PluginStandaloneWindow& window)
+{
+    return window.getMessages().getText ("writing");
+}
+} // namespace
+
+// A full disk is told once in the window, naming the file and why; the
+// session is written again as soon as there is space, and the message goes.
+TEST_F (PluginStandaloneWindowTest, AFullDiskIsToldOnceAndTheMessageGoesWhenWritingWorksAgain)
+{
+    SmallSettingsDisk disk (settingsFile().getParentDirectory());
+
+    if (disk.whyNot.isNotEmpty())
+        GTEST_SKIP() << disk.whyNot;
+
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+    // Where no audio device opens the window says so first; that is not what this is about.
+    qs::test::runMessageLoopFor (300);
+    window->getMessages().withdraw ("device");
+    processor->state = "before the disk filled";
+    ASSERT_TRUE (window->writeSettingsIfChanged());
+    EXPECT_TRUE (window->describeWriteFailures().isEmpty());
+
+    ASSERT_TRUE (disk.fill());
+    processor->state = "changed on a full disk";
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return window->getMessages().isUp ("writing"); }, 10000)) << "not told";
+
+    const auto text = writeMessageText (*window);
+    EXPECT_TRUE (text.contains ("\"standalone.xml\": the disk is full.\n" + settingsFile().getFullPathName())) << text;
+    EXPECT_EQ (textOfBase64 (openSettings()->getValue ("filterState")), "before the disk filled") << "the old file stays whole";
+
+    // Closed by the user: the retries that keep failing do not bring it back.
+    window->getMessages().getAlert ("writing")->exitModalState (0);
+    qs::test::runMessageLoopFor (3 * 1000);
+    EXPECT_FALSE (window->getMessages().isUp ("writing") || window->getMessages().isWaiting ("writing"));
+    EXPECT_FALSE (window->describeWriteFailures().isEmpty()) << "still failing";
+
+    ASSERT_TRUE (disk.free());
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&]
+    {
+        return textOfBase64 (openSettings()->getValue ("filterState")) == "changed on a full disk";
+    }, 10000)) << "not written once space returned";
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return window->describeWriteFailures().isEmpty(); }, 3000));
+
+    // A new failure after writing worked is told again, and its message goes by itself.
+    ASSERT_TRUE (disk.fill());
+    processor->state = "changed on a full disk again";
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return window->getMessages().isUp ("writing"); }, 10000));
+    ASSERT_TRUE (disk.free());
+    EXPECT_TRUE (qs::test::runMessageLoopUntil ([&] { return ! window->getMessages().isUp ("writing"); }, 10000))
+        << "the message outlived the failure";
+}
+
+// At quit a write that fails is said once, and the program ends when that
+// message is closed. Quitting stops the message loop for good, so this runs
+// in a process of its own.
+TEST_F (PluginStandaloneWindowTest, AQuitWhoseWriteFailsSaysSoOnceAndThenEnds)
+{
+    if (SmallSettingsDisk probe (settingsFile().getParentDirectory()); probe.whyNot.isNotEmpty())
+        GTEST_SKIP() << probe.whyNot;
+
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            auto disk = std::make_unique<SmallSettingsDisk> (settingsFile().getParentDirectory());
+            StateProcessor* processor = nullptr;
+            auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+            disk->fill();
+            processor->state = "changed on a full disk";
+
+            window->requestQuit();
+            const auto text = writeMessageText (*window);
+            const auto heldBack = ! juce::MessageManager::getInstance()->hasStopMessageBeenSent();
+            const auto told = text.contains ("\"standalone.xml\": the disk is full.")
+                              && text.contains ("lost when Qor Sorvalen quits");
+            const auto alone = juce::ModalComponentManager::getInstance()->getNumModalComponents() == 1;
+
+            window->getMessages().getAlert ("writing")->exitModalState (0);
+            qs::test::runMessageLoopUntil ([] { return juce::MessageManager::getInstance()->hasStopMessageBeenSent(); }, 5000);
+            const auto ended = juce::MessageManager::getInstance()->hasStopMessageBeenSent();
+
+            window.reset();
+            disk.reset();
+            scratch.getFolder().deleteRecursively(); // _Exit skips the fixture's destructor
+            std::fprintf (stderr, "held back %d, told %d, alone %d, ended %d: %s\n", heldBack, told, alone, ended, text.toRawUTF8());
+            std::_Exit (heldBack && told && alone && ended ? 0 : 1);
+        },
+        ::testing::ExitedWithCode (0), "");
+}
+
+// The window's messages wait for the editor's start-up messages and for each
+// other: one box at a time, in the order they came, each readable.
+TEST_F (PluginStandaloneWindowTest, StartUpMessagesComeOneAfterTheOther)
+{
+    zt::StartupNotices::post ("First notice", "first");
+    zt::StartupNotices::post ("Second notice", "second");
+    auto window = makeWindow ([] { return new StateProcessor(); });
+
+    // What the editor content shows at its start is up before the window's notices.
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "Editor message", "the editor's", "OK", nullptr);
+
+    juce::StringArray seen;
+    auto* modals = juce::ModalComponentManager::getInstance();
+
+    for (;;)
+    {
+        if (! qs::test::runMessageLoopUntil ([&] { return modals->getNumModalComponents() > 0; }, 1000))
+            break;
+
+        qs::test::runMessageLoopFor (3 * zt::WindowMessages::waitIntervalMs);
+        ASSERT_EQ (modals->getNumModalComponents(), 1) << "one box covers another after " << seen.joinIntoString (", ");
+        auto* alert = dynamic_cast<juce::AlertWindow*> (modals->getModalComponent (0));
+        ASSERT_NE (alert, nullptr);
+        seen.add (alert->getName());
+        alert->exitModalState (0);
+    }
+
+    // Where no audio device opens, what the window says about that comes last.
+    ASSERT_GE (seen.size(), 3);
+    EXPECT_EQ (juce::StringArray (seen.begin(), 3), juce::StringArray ("Editor message", "First notice", "Second notice"));
+
+    if (seen.size() > 3)
+    {
+        EXPECT_EQ (juce::StringArray (seen.begin() + 3, seen.size() - 3), juce::StringArray ("Audio device"));
+    }
+}
+
+// A folder that turns read-only is named as such, not as a full disk.
+TEST_F (PluginStandaloneWindowTest, ASettingsFolderThatCannotBeWrittenIsNamedSo)
+{
+    ReadOnlySettings readOnly (settingsFile().getParentDirectory());
+
+    if (readOnly.whyNot.isNotEmpty())
+        GTEST_SKIP() << readOnly.whyNot;
+
+    StateProcessor* processor = nullptr;
+    auto window = makeWindow ([&] { return processor = new StateProcessor(); });
+    ASSERT_TRUE (window->writeSettingsIfChanged());
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), true));
+
+    processor->state = "changed on a read-only disk";
+    EXPECT_FALSE (window->writeSettingsIfChanged());
+    EXPECT_EQ (window->describeWriteFailures(),
+               "The session, the window position and the audio setup cannot be saved in \"standalone.xml\": "
+               "the file or its folder cannot be written.\n" + settingsFile().getFullPathName());
+
+    ASSERT_TRUE (readOnly.set (settingsFile().getParentDirectory(), false));
+    EXPECT_TRUE (window->writeSettingsIfChanged());
+    EXPECT_TRUE (window->describeWriteFailures().isEmpty());
 }

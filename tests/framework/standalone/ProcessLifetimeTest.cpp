@@ -9,23 +9,26 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 
 namespace
 {
 using namespace qs::test;
 
-TEST (QuitSignals, TermAndHangUpQuitThroughTheMessageLoopAndThePreviousHandlersComeBack)
+TEST (QuitSignals, InterruptTermAndHangUpQuitThroughTheMessageLoopAndThePreviousHandlersComeBack)
 {
-    struct sigaction before[2] {};
-    ::sigaction (SIGTERM, nullptr, &before[0]);
-    ::sigaction (SIGHUP, nullptr, &before[1]);
+    constexpr int signals[] = { SIGINT, SIGTERM, SIGHUP };
+    struct sigaction before[3] {};
+
+    for (size_t i = 0; i < std::size (signals); ++i)
+        ::sigaction (signals[i], nullptr, &before[i]);
 
     {
         int quits = 0;
-        zt::QuitSignals signals ([&quits] { ++quits; });
-        ASSERT_TRUE (signals.isActive());
+        zt::QuitSignals quitSignals ([&quits] { ++quits; });
+        ASSERT_TRUE (quitSignals.isActive());
 
-        for (const auto signal : { SIGTERM, SIGHUP })
+        for (const auto signal : signals)
         {
             const auto expected = quits + 1;
             ASSERT_EQ (::raise (signal), 0);
@@ -36,14 +39,15 @@ TEST (QuitSignals, TermAndHangUpQuitThroughTheMessageLoopAndThePreviousHandlersC
         // Two signals before the loop runs ask once or twice, never zero times.
         ::raise (SIGTERM);
         ::raise (SIGHUP);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return quits >= 3; }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return quits >= 4; }));
     }
 
-    struct sigaction after[2] {};
-    ::sigaction (SIGTERM, nullptr, &after[0]);
-    ::sigaction (SIGHUP, nullptr, &after[1]);
-    EXPECT_EQ (after[0].sa_handler, before[0].sa_handler);
-    EXPECT_EQ (after[1].sa_handler, before[1].sa_handler);
+    for (size_t i = 0; i < std::size (signals); ++i)
+    {
+        struct sigaction after {};
+        ::sigaction (signals[i], nullptr, &after);
+        EXPECT_EQ (after.sa_handler, before[i].sa_handler) << signals[i];
+    }
 }
 
 TEST (InstanceLock, ALaterCopyFindsTheLockTakenAndBringsTheFirstForward)

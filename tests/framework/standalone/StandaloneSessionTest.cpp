@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 namespace
 {
 using namespace qs::test;
@@ -44,10 +47,25 @@ TEST (StandaloneSession, ASessionThisBuildCannotLoadIsKeptAsideAndToldOnce)
     ASSERT_NE (dry, nullptr);
     dry->setAttribute ("user_value", "nan");
 
+    // A sound state behind a byte count that disagrees with its text, in
+    // either direction: the count is the second word of the blob.
+    const auto withCount = [&saved] (const std::function<juce::uint32 (juce::uint32)>& change)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*saved, block);
+        auto* countBytes = juce::addBytesToPointer (block.getData(), 4);
+        const auto word = juce::ByteOrder::swapIfBigEndian (change (juce::ByteOrder::littleEndianInt (countBytes)));
+        std::memcpy (countBytes, &word, sizeof (word));
+        return block.toBase64Encoding();
+    };
+
     const std::pair<const char*, juce::String> cases[] = {
         { "from a newer version", encodeState (*newer) },
         { "one value not finite", encodeState (*nonFinite) },
         { "not a state", juce::MemoryBlock ("garbage bytes", 13).toBase64Encoding() },
+        { "a byte count 5 too large", withCount ([] (juce::uint32 count) { return count + 5; }) },
+        { "a byte count of 0x7fffffff", withCount ([] (juce::uint32) { return 0x7fffffffu; }) },
+        { "a byte count 5 too small", withCount ([] (juce::uint32 count) { return count - 5; }) },
     };
 
     for (const auto& [what, stored] : cases)
