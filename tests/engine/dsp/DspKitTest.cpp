@@ -461,6 +461,31 @@ TEST (LevelMeterTest, FloorCeilingAndDecay)
     EXPECT_EQ (meter.getOutput(), 1e-6f);
 }
 
+// The "180" meter's scale is read against the peak of the signal it
+// measures: a steady tone reads about 14 dB above its peak (a scale of 5.2,
+// 14.3 dB, less the follower's ripple), so the scale's 0 dB stands for a
+// peak near -14 dBFS, as the manual says.
+TEST (LevelMeterTest, ASteadyToneReadsFourteenDecibelsAboveItsPeak)
+{
+    for (float peak : { 0.003f, 0.02f, 0.2f })
+    {
+        LevelMeter meter;
+        meter.setMode (1);
+        ChannelBlock block;
+        int n = 0;
+
+        for (int b = 0; b < 4000; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i, ++n)
+                block.data()[i] = peak * std::sin (2.0f * 3.14159265f * 1000.0f * (float) n / 44100.0f);
+
+            meter.processBlock (block.data());
+        }
+
+        EXPECT_NEAR (20.0f * std::log10 (meter.getOutput()) - 20.0f * std::log10 (peak), 14.1f, 0.2f) << peak;
+    }
+}
+
 // Whoever shows the meter must tell a held reading from a fed one, fall at
 // the meter's own rate while none comes, and have the meter resume from that
 // fall: the count moves with every published output, the rate is what
