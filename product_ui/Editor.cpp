@@ -344,6 +344,14 @@ void Editor::updateMeter()
     if (setup == nullptr)
         return;
 
+    // While the "361" model runs, the meter is hidden and holds its reading
+    // (switching to the "180" model clears it).
+    if (! blackPanel.isVisible())
+    {
+        meterSprite->setFrame (getMeterFrame (setup->getMeterDb()));
+        return;
+    }
+
     // The engine's meter holds its last reading while no audio runs: the
     // follower lets it fall as on silence, and the engine resumes from there.
     auto& meter = setup->getMeter();
