@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <vector>
 
 #include <fcntl.h>
@@ -47,8 +48,16 @@ namespace
         if (watcher != 0)
             return watcher;
 
-        // The opener and the viewer it runs keep none of this program's
-        // files, sockets or terminal output.
+        // The watcher runs none of this program's signal handlers, and the
+        // opener and the viewer it runs block no signal of it.
+        for (const auto signalNumber : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD })
+            signal (signalNumber, SIG_DFL);
+
+        sigset_t noSignals;
+        sigemptyset (&noSignals);
+        sigprocmask (SIG_SETMASK, &noSignals, nullptr);
+
+        // Nor do they keep this program's files, sockets or terminal output.
         if (const auto devNull = open ("/dev/null", O_RDWR); devNull >= 0)
         {
             dup2 (devNull, STDIN_FILENO);
