@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework_ui/DummyChangeListener.h"
+#include "framework_ui/InputLevelBar.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -39,6 +40,9 @@ public:
 private:
     void changeBroadcastReceived (juce::ChangeBroadcaster*) override;
     int heightOfChildren() const;
+
+    // In place of JUCE's input-level bar, which stays lit while no device plays.
+    InputLevelBar inputLevelBar { deviceManager, *this };
 
     int layoutRoom = 0;
     int lastFittedHeight = -1;

@@ -1,5 +1,6 @@
 #include "product_ui/Editor.h"
 
+#include "engine/dsp/LevelMeter.h"
 #include "engine/product/Core.h"
 #include "engine/product/QorsResources.h"
 #include "engine/product/Setup.h"
@@ -333,8 +334,34 @@ void Editor::timerCallback (int timerId)
     if (timerId != meterTimerId)
         return;
 
-    if (auto* setup = dynamic_cast<Setup*> (core->getCurrentSetup()))
+    updateMeter();
+}
+
+void Editor::updateMeter()
+{
+    auto* setup = dynamic_cast<Setup*> (core->getCurrentSetup());
+
+    if (setup == nullptr)
+        return;
+
+    // While the "361" model runs, the meter is hidden and holds its reading
+    // (switching to the "180" model clears it).
+    if (! blackPanel.isVisible())
+    {
         meterSprite->setFrame (getMeterFrame (setup->getMeterDb()));
+        return;
+    }
+
+    // The engine's meter holds its last reading while no audio runs: the
+    // follower lets it fall as on silence, and the engine resumes from there.
+    auto& meter = setup->getMeter();
+    const auto level = meterFollower.follow (setup->getMeterDb(), meter.getPublishedCount(),
+                                             juce::Time::getMillisecondCounterHiRes(), meter.getReleaseDbPerSecond());
+
+    if (meterFollower.isFalling())
+        meter.lowerTo (level <= MeterFollower::lowestDb ? 0.0f : std::pow (10.0f, level / 20.0f));
+
+    meterSprite->setFrame (getMeterFrame (level));
 }
 
 void Editor::refreshWidgets (void*)

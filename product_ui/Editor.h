@@ -5,6 +5,7 @@
 #include "framework_ui/NewVersionAvailableComponent.h"
 #include "framework_ui/PaintableComponent.h"
 #include "framework_ui/SingleParameterWidgetCarer.h"
+#include "product_ui/MeterFollower.h"
 #include "product_ui/QorsEditor.h"
 
 #include <functional>
@@ -33,7 +34,7 @@ class SpriteComponent;
     content of the family preferences window.
 
     Every picture comes from the product's sprite archives. The meter reads
-    the engine's level every 20 ms. The first editor of the process to start
+    the engine's level every 20 ms, and falls while no audio runs. The first editor of the process to start
     asks for a newer version. Message thread only.
 */
 class Editor : public QorsEditor,
@@ -137,6 +138,7 @@ private:
     void makePreferenceToggle (juce::Component& parent, PreferenceToggle& item, const juce::String& text,
                                int preferenceId, juce::Rectangle<int> bounds);
     void buildPreferences();
+    void updateMeter();
 
     std::unique_ptr<QorsToolbar> toolbar;
 
@@ -151,6 +153,7 @@ private:
     zt::PaintableComponent blackPanel { "background" };
     Knob blackDry, blackWet, blackLevel;
     std::unique_ptr<zt::box::SpriteComponent> meterSprite;
+    MeterFollower meterFollower;
 
     Switch modelSwitch;
     std::unique_ptr<ModelSelector> modelSelector;

@@ -64,16 +64,40 @@ void LevelMeter::reset() noexcept
     output.store (envelopeFloor, std::memory_order_relaxed);
 }
 
+float LevelMeter::getReleaseDbPerSecond() const noexcept
+{
+    return -20.0f * std::log10 (1.0f - releaseCoef) * sampleRate;
+}
+
+void LevelMeter::applyLowering() noexcept
+{
+    // A plain load on every block; the exchange only when something was asked.
+    if (lowering.load (std::memory_order_relaxed) < 0.0f)
+        return;
+
+    const float level = lowering.exchange (-1.0f, std::memory_order_relaxed);
+
+    if (level < 0.0f)
+        return;
+
+    envelope = std::fmax (envelopeFloor, std::fmin (envelope, level));
+    x1 = std::fmin (x1, level);
+    y1 = std::fmin (y1, level);
+}
+
 void LevelMeter::lowPassStep() noexcept
 {
     const float y = b0 * envelope + b1 * x1 + a1 * y1;
     x1 = envelope;
     y1 = y;
     output.store (y, std::memory_order_relaxed);
+    published.store (published.load (std::memory_order_relaxed) + 1u, std::memory_order_relaxed);
 }
 
 void LevelMeter::processBlock (const float* samples) noexcept
 {
+    applyLowering();
+
     const float g = scales[mode != 0 ? 1 : 0] * inputGain;
     const float keep = 1.0f - releaseCoef;
     float env = envelope;
@@ -100,6 +124,8 @@ void LevelMeter::processBlock (const float* samples) noexcept
 
 void LevelMeter::decayBlock() noexcept
 {
+    applyLowering();
+
     const float keep = 1.0f - releaseCoef;
     float env = envelope;
 

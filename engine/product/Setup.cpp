@@ -131,6 +131,12 @@ float Setup::getMeterDb()
     return getDsp()->getMeterDb (0);
 }
 
+LevelMeter& Setup::getMeter()
+{
+    // The engine is always the product's effect: the constructors make it.
+    return static_cast<QorSorvalen*> (getDsp()->getEffect())->dbx.meter;
+}
+
 void Setup::prepareAtDefaults()
 {
     prepare (defaultChannels, defaultChannels, defaultSampleRate);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class LevelMeter;
+
 namespace zt
 {
 class PluginCatalog;
@@ -14,8 +16,8 @@ class PluginCatalog;
     It writes and reads the body of the state document: the "setup" root with
     its version and tempo, the scribble notes and the effect.
 
-    Message thread only, apart from getMeterDb, which reads one float the
-    audio thread writes.
+    Message thread only, apart from getMeterDb and the meter, which the audio
+    thread and the editor share through atomics.
 */
 class Setup : public QorsSetup
 {
@@ -44,6 +46,10 @@ public:
 
     /** The "180" model's meter in dB. */
     float getMeterDb();
+
+    /** The "180" model's meter itself, for the editor to see whether it is
+        fed and to lower it while it is not. */
+    LevelMeter& getMeter();
 
 private:
     void prepareAtDefaults();

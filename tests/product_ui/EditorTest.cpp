@@ -3,6 +3,7 @@
 #include "product_ui/Editor.h"
 #include "tests/support/Display.h"
 
+#include "engine/dsp/LevelMeter.h"
 #include "engine/product/Core.h"
 #include "engine/product/QorsResources.h"
 #include "engine/product/Setup.h"
@@ -367,6 +368,53 @@ TEST_F (EditorTest, TheMeterFollowsTheEngineEveryTwentyMilliseconds)
     process (0.0f, 5.0);
     ASSERT_EQ (Editor::getMeterFrame (setup->getMeterDb()), 0);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return meter.getCurrentFrame() == 0; }, 200));
+}
+
+// No blocks (a stopped device, none chosen): the engine's meter holds its
+// reading, the shown meter falls from it as on silence, and audio coming
+// back resumes from that fall instead of from the held reading.
+TEST_F (EditorTest, WithoutAudioTheMeterFallsAsOnSilenceAndAudioResumesFromThere)
+{
+    auto& editor = openEditor();
+    auto& meter = editor.getMeterSprite_();
+    setNormalised ("model", 1.0f);
+    auto* setup = dynamic_cast<::Setup*> (core->getCurrentSetup());
+    ASSERT_NE (setup, nullptr);
+
+    // The tone, then a few blocks of silence that take its tail through the
+    // model (a fall the meter's release barely shows) before the audio stops.
+    process (0.5f, 1.0);
+    process (0.0f, 0.05);
+    const auto heldDb = setup->getMeterDb();
+    const auto lit = Editor::getMeterFrame (heldDb);
+    ASSERT_GT (lit, 10);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return meter.getCurrentFrame() == lit; }, 200));
+
+    const auto stopped = juce::Time::getMillisecondCounterHiRes();
+    std::set<int> shown;
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+    {
+        shown.insert (meter.getCurrentFrame());
+        return meter.getCurrentFrame() == 0;
+    }, 15000)) << "the meter stays lit without audio";
+
+    // As silence would take it: from the held reading to -48 dB at the release rate.
+    const auto tookMs = juce::Time::getMillisecondCounterHiRes() - stopped;
+    const auto silenceMs = MeterFollower::stillMs + 1000.0 * (heldDb + 48.0) / setup->getMeter().getReleaseDbPerSecond();
+    EXPECT_GT (tookMs, silenceMs - 600.0);
+    EXPECT_LT (tookMs, silenceMs + 5000.0);
+    EXPECT_GE (std::count_if (shown.begin(), shown.end(), [lit] (int frame) { return frame > 0 && frame < lit; }), 5)
+        << "it falls, it does not jump";
+    EXPECT_EQ (setup->getMeterDb(), heldDb) << "the engine held its reading meanwhile";
+
+    // Audio back on silence: the fall holds; a tone lights the meter again.
+    process (0.0f, 0.05);
+    EXPECT_EQ (Editor::getMeterFrame (setup->getMeterDb()), 0);
+    runMessageLoopFor (100);
+    EXPECT_EQ (meter.getCurrentFrame(), 0);
+
+    process (0.5f, 1.0);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return meter.getCurrentFrame() > 10; }, 200)) << "the meter moves again";
 }
 
 TEST_F (EditorTest, ThePreferencesPanelHoldsTheTogglesAndTheZoomChoice)

@@ -460,3 +460,103 @@ TEST (LevelMeterTest, FloorCeilingAndDecay)
     EXPECT_EQ (meter.envelope, 0.0f);
     EXPECT_EQ (meter.getOutput(), 1e-6f);
 }
+
+// The "180" meter's scale is read against the peak of the signal it
+// measures: a steady tone reads about 14 dB above its peak (a scale of 5.2,
+// 14.3 dB, less the follower's ripple), so the scale's 0 dB stands for a
+// peak near -14 dBFS, as the manual says.
+TEST (LevelMeterTest, ASteadyToneReadsFourteenDecibelsAboveItsPeak)
+{
+    for (float peak : { 0.003f, 0.02f, 0.2f })
+    {
+        LevelMeter meter;
+        meter.setMode (1);
+        ChannelBlock block;
+        int n = 0;
+
+        for (int b = 0; b < 4000; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i, ++n)
+                block.data()[i] = peak * std::sin (2.0f * 3.14159265f * 1000.0f * (float) n / 44100.0f);
+
+            meter.processBlock (block.data());
+        }
+
+        EXPECT_NEAR (20.0f * std::log10 (meter.getOutput()) - 20.0f * std::log10 (peak), 14.1f, 0.2f) << peak;
+    }
+}
+
+// Whoever shows the meter must tell a held reading from a fed one, fall at
+// the meter's own rate while none comes, and have the meter resume from that
+// fall: the count moves with every published output, the rate is what
+// silence gives, and a lowering applies once, at the next block.
+TEST (LevelMeterTest, CountsItsOutputsFallsAtItsRateAndResumesFromALowering)
+{
+    for (float rate : { 44100.0f, 96000.0f })
+    {
+        LevelMeter meter;
+        meter.setMode (1);
+        meter.prepare (rate);
+        ChannelBlock silence, tone;
+        fillBlock (silence.data(), 0);
+        fillBlock (tone.data(), 1);
+        multiplyBlock (tone.data(), 0.1f);
+
+        const auto count = meter.getPublishedCount();
+        meter.processBlock (tone.data());
+        meter.decayBlock();
+        EXPECT_EQ (meter.getPublishedCount(), count + 2u) << "both kinds of block publish";
+
+        for (int i = 0; i < 4000; ++i)
+            meter.processBlock (tone.data());
+
+        // One second of silence, once the smoothing has caught up with the fall.
+        const auto blocksPerSecond = (int) (rate / (float) blockSize);
+        for (int i = 0; i < blocksPerSecond / 10; ++i)
+            meter.processBlock (silence.data());
+
+        const auto before = 20.0f * std::log10 (meter.getOutput());
+        for (int i = 0; i < blocksPerSecond; ++i)
+            meter.processBlock (silence.data());
+
+        const auto fallen = before - 20.0f * std::log10 (meter.getOutput());
+        EXPECT_NEAR (meter.getReleaseDbPerSecond(), fallen, 0.1f) << rate;
+        EXPECT_NEAR (meter.getReleaseDbPerSecond(), 12.96f, 0.1f) << "a release time constant of 0.67 s";
+
+        // Lowered below the tone's reading: the next block (silent, as when
+        // audio comes back on silence) starts there, and the tone then lifts
+        // the meter again; the lowering is used once.
+        for (int i = 0; i < 4000; ++i)
+            meter.processBlock (tone.data());
+
+        const auto toneReading = meter.getOutput();
+        meter.lowerTo (toneReading * 0.01f);
+        meter.processBlock (silence.data());
+        EXPECT_LE (meter.getOutput(), toneReading * 0.01f);
+
+        for (int i = 0; i < 2000; ++i)
+            meter.processBlock (tone.data());
+
+        EXPECT_NEAR (meter.getOutput(), toneReading, toneReading * 1e-3f) << "the tone lifts it back";
+
+        // A lowering above the reading changes nothing, nor does one to zero go below the floor.
+        LevelMeter twin;
+        twin.setMode (1);
+        twin.prepare (rate);
+        meter.reset();
+
+        for (int i = 0; i < 50; ++i)
+        {
+            if (i == 10)
+                meter.lowerTo (100.0f);
+
+            meter.processBlock (tone.data());
+            twin.processBlock (tone.data());
+            ASSERT_EQ (meter.getOutput(), twin.getOutput()) << "block " << i;
+        }
+
+        meter.lowerTo (0.0f);
+        meter.decayBlock();
+        EXPECT_EQ (meter.envelope, 1e-6f);
+    }
+}
