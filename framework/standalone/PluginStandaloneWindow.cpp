@@ -4,6 +4,7 @@
 #include "framework/core/PluginCore.h"
 #include "framework/resources/PluginResources.h"
 #include "framework/standalone/JackConsoleMessages.h"
+#include "framework/standalone/WindowFrame.h"
 #include "framework/util/FileReplacement.h"
 #include "framework/util/SafeXml.h"
 #include "framework/util/StartupNotices.h"
@@ -120,11 +121,11 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
             setContentOwned (editor, true);
     }
 
-    restoreWindowPosition();
-
-    // On the desktop only once it has its place: a window made first and
-    // moved later shows at (0, 0) before it jumps.
+    // On the desktop, still hidden, before it is placed: the editor fits its
+    // zoom to the screen and the frame there, and the place counts the size
+    // it then has. Nothing shows before it is made visible in its place.
     addToDesktop();
+    restoreWindowPosition();
 
     // The file as it is now counts as written: the first check writes only a change.
     if (settings != nullptr && saveSettingsAtExit)
@@ -564,11 +565,21 @@ void PluginStandaloneWindow::saveSettings()
 juce::BorderSize<int> PluginStandaloneWindow::getFrameSize() const
 {
     // Nothing without a window manager, or before it has framed the window.
-    if (auto* peer = getPeer())
-        if (const auto frame = peer->getFrameSizeIfPresent())
-            return *frame;
+    return WindowFrame::knownBy (*this);
+}
 
-    return {};
+juce::Rectangle<int> PluginStandaloneWindow::getExpectedFrameBounds() const
+{
+    // Until the window manager has framed the window, JUCE takes a position
+    // as the frame's corner, and after that as the content's.
+    const auto corner = getFramePosition (getPosition(), getFrameSize());
+    return WindowFrame::expectedFor (*this).addedTo (getLocalBounds()).withPosition (corner);
+}
+
+void PluginStandaloneWindow::placeFrameAt (juce::Point<int> corner)
+{
+    const auto known = getFrameSize();
+    setBoundsConstrained (getBounds().withPosition (corner.x + known.getLeft(), corner.y + known.getTop()));
 }
 
 void PluginStandaloneWindow::storeWindowPlace()
@@ -616,39 +627,58 @@ void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)
 
 void PluginStandaloneWindow::keepOnScreen()
 {
-    const auto frame = getFrameSize();
-    const auto outer = frame.addedTo (getBounds());
+    const auto outer = getExpectedFrameBounds();
+    const auto placed = constrainToUserAreas (outer, getUserAreas());
+
+    if (! getUserAreas().isEmpty() && placed != outer)
+        placeFrameAt (placed.getPosition());
+}
+
+void PluginStandaloneWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    followReportedFrame();
+}
+
+void PluginStandaloneWindow::followReportedFrame()
+{
+    // The frame counted at the start may have been a guess: once the window
+    // manager reports the real one, the whole frame is brought on the screen.
+    if (frameReported || ! isOnDesktop() || isFullScreen() || ! getPeer()->getFrameSizeIfPresent())
+        return;
+
+    frameReported = true;
+    keepOnScreen();
+}
+
+juce::Array<juce::Rectangle<int>> PluginStandaloneWindow::getUserAreas()
+{
     juce::Array<juce::Rectangle<int>> userAreas;
 
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
         userAreas.add (display.userArea);
 
-    if (userAreas.isEmpty())
-        return;
-
-    const auto placed = constrainToUserAreas (outer, userAreas);
-
-    if (placed != outer)
-        setTopLeftPosition (placed.getX() + frame.getLeft(), placed.getY() + frame.getTop());
+    return userAreas;
 }
 
 void PluginStandaloneWindow::restoreWindowPosition()
 {
-    if (! (settings->containsKey (windowXKey) && settings->containsKey (windowYKey)))
+    // The frame's corner is what is kept and what a window manager places;
+    // the whole frame is what must be on the screen.
+    auto outer = getExpectedFrameBounds();
+    const auto userAreas = getUserAreas();
+
+    if (settings->containsKey (windowXKey) && settings->containsKey (windowYKey))
     {
-        centreWithSize (getWidth(), getHeight());
-        return;
+        outer.setPosition (settings->getIntValue (windowXKey, 0), settings->getIntValue (windowYKey, 0));
+    }
+    else
+    {
+        const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        outer.setCentre (main != nullptr ? main->userArea.getCentre() : juce::Point<int>());
     }
 
-    const juce::Rectangle<int> saved (settings->getIntValue (windowXKey, 0), settings->getIntValue (windowYKey, 0),
-                                      getWidth(), getHeight());
-
-    juce::Array<juce::Rectangle<int>> userAreas;
-
-    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-        userAreas.add (display.userArea);
-
-    setBoundsConstrained (constrainToUserAreas (saved, userAreas));
+    placeFrameAt (constrainToUserAreas (outer, userAreas).getPosition());
 }
 
 void PluginStandaloneWindow::storeSettingsAndClose()

@@ -100,6 +100,11 @@ private:
     void showDeviceMessage (const juce::String& text);
     void childBoundsChanged (juce::Component* child) override;
     void keepOnScreen();
+    void moved() override;
+    void followReportedFrame();
+    juce::Rectangle<int> getExpectedFrameBounds() const;
+    void placeFrameAt (juce::Point<int> corner);
+    static juce::Array<juce::Rectangle<int>> getUserAreas();
 
     // Constructed first and destroyed last: the device manager and the
     // processor both refer to it.
@@ -125,6 +130,8 @@ private:
     // The saved setup when nothing opened at the start, and the channels asked for.
     std::unique_ptr<juce::XmlElement> unopenedSetup;
     int deviceInputs = 0, deviceOutputs = 0;
+    // Whether the window manager has reported the frame since the start.
+    bool frameReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };
