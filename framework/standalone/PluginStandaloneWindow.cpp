@@ -3,6 +3,7 @@
 #include "framework/core/FailedAudioProcessor.h"
 #include "framework/core/PluginCore.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/standalone/DeviceStateWatch.h"
 #include "framework/standalone/JackConsoleMessages.h"
 #include "framework/standalone/WindowFrame.h"
 #include "framework/util/FileReplacement.h"
@@ -147,6 +148,7 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
     // JUCE deletes dismissed dialogs later, after the application and with it
     // this window and its device manager are gone: the dialog goes now.
     stopTimer();
+    dialogDeviceWatch.reset();
     delete audioSettingsDialog.getComponent();
     delete lostDeviceAlert.getComponent();
     storeSettingsAndClose();
@@ -198,7 +200,34 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* component
     // JUCE's dialog takes its content before it turns to the native title
     // bar, and the frame it then drops widens the content: the size again.
     if (audioSettingsDialog != nullptr)
+    {
         selector->setSize (dialogWidth, dialogHeight);
+        followDeviceWhileDialogIsOpen();
+    }
+}
+
+void PluginStandaloneWindow::followDeviceWhileDialogIsOpen()
+{
+    // The dialog shows the device's rate and buffer as they are, also when
+    // the server changes them while it is open.
+    dialogDeviceWatch = std::make_unique<DeviceStateWatch> (*deviceManager);
+
+    const juce::Component::SafePointer<PluginStandaloneWindow> window (this);
+    juce::ModalComponentManager::getInstance()->attachCallback (audioSettingsDialog, juce::ModalCallbackFunction::create ([window] (int)
+    {
+        if (window == nullptr)
+            return;
+
+        window->dialogDeviceWatch.reset();
+
+        // Painted again once the dialog's own window is gone: the exposure it
+        // leaves may reach JUCE only with the next event (a pointer move).
+        juce::MessageManager::callAsync ([window]
+        {
+            if (window != nullptr)
+                window->repaint();
+        });
+    }));
 }
 
 juce::File PluginStandaloneWindow::getSettingsFile()

@@ -8,6 +8,8 @@
 namespace zt
 {
 
+class DeviceStateWatch;
+
 /** The desktop window that hosts one processor the way a plug-in host would:
     it owns the audio device, runs the processor in the device callback, shows
     the processor's editor and keeps the window position, the device setup and
@@ -100,6 +102,7 @@ private:
     void showDeviceMessage (const juce::String& text);
     void childBoundsChanged (juce::Component* child) override;
     void keepOnScreen();
+    void followDeviceWhileDialogIsOpen();
     void moved() override;
     void followReportedFrame();
     juce::Rectangle<int> getExpectedFrameBounds() const;
@@ -116,6 +119,8 @@ private:
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     // Deleted before the device manager, which its selector listens to.
     juce::Component::SafePointer<juce::DialogWindow> audioSettingsDialog;
+    // Announces the device's changes while the dialog is open.
+    std::unique_ptr<DeviceStateWatch> dialogDeviceWatch;
 
     // What "standalone.xml" holds, and what the last check found: the file is
     // written once a change has held for a check, or has waited a few.
