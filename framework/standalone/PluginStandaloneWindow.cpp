@@ -149,6 +149,10 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
     // this window and its device manager are gone: the dialog goes now.
     stopTimer();
     dialogDeviceWatch.reset();
+
+    if (audioSettingsDialog != nullptr)
+        audioSettingsDialog->removeComponentListener (dialogRepainter.get());
+
     delete audioSettingsDialog.getComponent();
     delete lostDeviceAlert.getComponent();
     storeSettingsAndClose();
@@ -206,11 +210,48 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* component
     }
 }
 
+namespace
+{
+    /** Paints the window again wherever the dialog over it has been: the
+        exposure a dialog leaves when it shrinks or goes may reach JUCE only
+        with the next event (a pointer move), and until then its picture
+        stays on the window. */
+    struct RepaintUnderDialog : public juce::ComponentListener
+    {
+        explicit RepaintUnderDialog (juce::Component& windowUnder) : window (&windowUnder) {}
+
+        void componentMovedOrResized (juce::Component&, bool, bool) override
+        {
+            repaintSoon (window);
+        }
+
+        // After the dialog's own window is gone, and once more after the
+        // window manager, a process of its own, has taken its frame away.
+        static void repaintSoon (juce::Component::SafePointer<juce::Component> target)
+        {
+            const auto repaint = [target]
+            {
+                if (target != nullptr)
+                    target->repaint();
+            };
+
+            juce::MessageManager::callAsync (repaint);
+            juce::Timer::callAfterDelay (frameRemovalMs, repaint);
+        }
+
+        static constexpr int frameRemovalMs = 300;
+
+        juce::Component::SafePointer<juce::Component> window;
+    };
+} // namespace
+
 void PluginStandaloneWindow::followDeviceWhileDialogIsOpen()
 {
     // The dialog shows the device's rate and buffer as they are, also when
     // the server changes them while it is open.
     dialogDeviceWatch = std::make_unique<DeviceStateWatch> (*deviceManager);
+    dialogRepainter = std::make_unique<RepaintUnderDialog> (*this);
+    audioSettingsDialog->addComponentListener (dialogRepainter.get());
 
     const juce::Component::SafePointer<PluginStandaloneWindow> window (this);
     juce::ModalComponentManager::getInstance()->attachCallback (audioSettingsDialog, juce::ModalCallbackFunction::create ([window] (int)
@@ -218,15 +259,12 @@ void PluginStandaloneWindow::followDeviceWhileDialogIsOpen()
         if (window == nullptr)
             return;
 
-        window->dialogDeviceWatch.reset();
+        if (window->audioSettingsDialog != nullptr)
+            window->audioSettingsDialog->removeComponentListener (window->dialogRepainter.get());
 
-        // Painted again once the dialog's own window is gone: the exposure it
-        // leaves may reach JUCE only with the next event (a pointer move).
-        juce::MessageManager::callAsync ([window]
-        {
-            if (window != nullptr)
-                window->repaint();
-        });
+        window->dialogRepainter.reset();
+        window->dialogDeviceWatch.reset();
+        RepaintUnderDialog::repaintSoon (window.getComponent());
     }));
 }
 

@@ -121,6 +121,7 @@ private:
     juce::Component::SafePointer<juce::DialogWindow> audioSettingsDialog;
     // Announces the device's changes while the dialog is open.
     std::unique_ptr<DeviceStateWatch> dialogDeviceWatch;
+    std::unique_ptr<juce::ComponentListener> dialogRepainter;
 
     // What "standalone.xml" holds, and what the last check found: the file is
     // written once a change has held for a check, or has waited a few.

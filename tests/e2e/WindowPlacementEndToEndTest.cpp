@@ -161,3 +161,47 @@ TEST_F (WindowPlacementEndToEnd, ASecondStartRaisesTheMinimisedWindowWhereItWas)
     readSavedState (saved);
     EXPECT_EQ (saved, juce::Point<int> (100, 50));
 }
+
+// The audio settings over the editor while the server changes its buffer
+// size, closed by the title bar's button: nothing of the dialog stays on the
+// editor, although the pointer does not move after the close.
+TEST_F (WindowPlacementEndToEnd, TheAudioSettingsLeaveNothingPaintedWhenTheyClose)
+{
+    constexpr auto dialogTitle = "Audio Settings";
+    // "Audio settings" is the burger menu's item under "Preferences".
+    const juce::Point<int> audioSettingsItem { preferencesItem.x, preferencesItem.y + 24 };
+
+    ASSERT_NO_FATAL_FAILURE (startWindowManager());
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+    ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
+    const auto before = captureWindow();
+    ASSERT_TRUE (before.isValid());
+
+    probe->click (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (500);
+    probe->click (onScreen (audioSettingsItem));
+    const auto dialog = probe->findWindow (dialogTitle, 10000);
+    ASSERT_NE (dialog, 0UL) << "the audio settings did not open";
+    const auto dialogArea = probe->getFrameExtents (dialog).value_or (juce::BorderSize<int>())
+                                .addedTo (probe->getBounds (dialog))
+                                .translated (-probe->getBounds (window).getX(), -probe->getBounds (window).getY())
+                                .getIntersection (before.getBounds());
+    ASSERT_FALSE (dialogArea.isEmpty());
+
+    ScopedProcess bufsize (juce::StringArray { "/usr/bin/jack_bufsize", juce::String (jackBlockSize / 2) },
+                           juce::StringArray { "JACK_DEFAULT_SERVER=" + serverName }, scratch.getChildFile ("jack_bufsize.log"));
+    ASSERT_TRUE (bufsize.waitForExit (10000));
+    ASSERT_EQ (bufsize.getExitCode(), 0) << bufsize.readLog();
+
+    // openbox's close button sits at the right end of the 20-pixel title bar.
+    const auto dialogBounds = probe->getBounds (dialog);
+    probe->click ({ dialogBounds.getRight() - 8, dialogBounds.getY() - 10 });
+    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows (dialogTitle).isEmpty(); }, 5000)) << "the dialog did not close";
+
+    const auto underDialog = [&] { return probe->capture (window).getClippedImage (dialogArea); };
+    const auto reference = before.getClippedImage (dialogArea);
+    EXPECT_TRUE (waitUntil ([&] { return ScreenshotComparison (underDialog(), reference).matches(); }, 3000))
+        << ScreenshotComparison (underDialog(), reference).describe();
+
+    ASSERT_NO_FATAL_FAILURE (quitApplication());
+}
