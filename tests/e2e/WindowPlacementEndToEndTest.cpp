@@ -144,6 +144,10 @@ TEST_F (WindowPlacementEndToEnd, ASecondStartRaisesTheMinimisedWindowWhereItWas)
     const auto placed = probe->getBounds (window);
     ASSERT_EQ (frame.addedTo (placed).getPosition(), juce::Point<int> (100, 50)) << placed.toString();
 
+    // Minimised as a user would, once the program has settled: its first
+    // look at the settings writes what the prepared file lacks.
+    ASSERT_TRUE (waitUntil ([&] { return juce::PropertiesFile (settingsFile, settingsOptions()).containsKey ("filterState"); }, 10000))
+        << "the settings were never written";
     probe->minimise (window);
     ASSERT_TRUE (waitUntil ([&] { return ! probe->isViewable (window); }, 5000)) << "not minimised";
 
@@ -152,8 +156,8 @@ TEST_F (WindowPlacementEndToEnd, ASecondStartRaisesTheMinimisedWindowWhereItWas)
     EXPECT_TRUE (second.readLog().contains ("already running")) << second.readLog();
     ASSERT_TRUE (waitUntil ([&] { return probe->isViewable (window); }, 5000)) << "not brought back";
 
-    // A move would come with the window's return or just after it.
-    EXPECT_FALSE (waitUntil ([&] { return probe->getBounds (window) != placed; }, 2000))
+    // openbox animates the return: the window passes other places first.
+    EXPECT_TRUE (waitUntil ([&] { return probe->getBounds (window) == placed; }, 5000))
         << "moved from " << placed.toString() << " to " << probe->getBounds (window).toString();
 
     ASSERT_NO_FATAL_FAILURE (quitApplication());
