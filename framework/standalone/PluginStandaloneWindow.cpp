@@ -694,10 +694,15 @@ void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)
 
 void PluginStandaloneWindow::keepOnScreen()
 {
-    const auto outer = getExpectedFrameBounds();
-    const auto placed = constrainToUserAreas (outer, getUserAreas());
+    const auto userAreas = getUserAreas();
 
-    if (! getUserAreas().isEmpty() && placed != outer)
+    if (userAreas.isEmpty())
+        return;
+
+    const auto outer = getExpectedFrameBounds();
+    const auto placed = constrainToUserAreas (outer, userAreas);
+
+    if (placed != outer)
         placeFrameAt (placed.getPosition());
 }
 
