@@ -210,7 +210,14 @@ void Editor::buildPreferences()
         zoomCarer->refresh();
     }
 
-    zt::resizeToFitChildren (preferencesPanel, true, true, true);
+    // Said where the zoom is chosen: a zoom too large for the screen shows smaller.
+    zoomNote.setColour (juce::Label::textColourId, juce::Colour (zoomLabelColour));
+    zoomNote.setFont (QorsComboBoxLookAndFeel::getInstance().getPopupMenuFont());
+    zoomNote.setJustificationType (juce::Justification::centredLeft);
+    zoomNote.setBounds (zoomLabel.getX(), zoomCombo.getBottom() + 4, zoomCombo.getRight() - zoomLabel.getX(), 20);
+    preferencesPanel.addChildComponent (zoomNote);
+
+    zt::resizeToFitChildren (preferencesPanel, false, true, true);
 
     // The window always stays wholly on screen.
     preferencesConstrainer.setMinimumOnscreenAmounts (10000, 10000, 10000, 10000);
@@ -218,6 +225,24 @@ void Editor::buildPreferences()
     preferencesWindow->setConstrainer (&preferencesConstrainer);
     preferencesWindow->setContentNonOwned (&preferencesPanel, true);
     addChildComponent (*preferencesWindow);
+    zoomShown (getShownZoomPercent());
+}
+
+void Editor::zoomShown (int shownPercent)
+{
+    auto* resources = zt::PluginResources::getInstance();
+
+    if (preferencesWindow == nullptr || resources == nullptr || resources->getPreferences() == nullptr)
+        return;
+
+    const auto note = describeShownZoom (resources->getPreferences()->get (QorsResources::userScalePercentId), shownPercent);
+
+    if (note == zoomNote.getText() && note.isNotEmpty() == zoomNote.isVisible())
+        return;
+
+    zoomNote.setText (note, juce::dontSendNotification);
+    zoomNote.setVisible (note.isNotEmpty());
+    zt::resizeToFitChildren (preferencesPanel, false, true, true);
 }
 
 void Editor::makeSwitch (juce::Component& parent, Switch& item, const juce::String& parameterId,

@@ -78,6 +78,9 @@ public:
     void refreshWidgets (void* unused) override;
     void paintPaintable (juce::Component& component, juce::Graphics& g) override;
 
+    /** The line under the zoom box; empty and hidden while the chosen zoom shows. */
+    const juce::Label& getZoomNote_() const noexcept { return zoomNote; }
+
     /** How the new-version check is started; replaced by tests. Setting it
         also forgets that the process has started a check. */
     using VersionCheckStarter = std::function<void (const zt::NewVersionAvailableComponent::EnterModalArgs&)>;
@@ -165,6 +168,9 @@ private:
     juce::Label zoomLabel { "Zoom percentage", "Zoom:" };
     juce::ComboBox zoomCombo { "Choose scale percent" };
     std::unique_ptr<zt::PreferencesSet::ComboBoxCarer> zoomCarer;
+    juce::Label zoomNote { "Shown zoom" };
+
+    void zoomShown (int shownPercent) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

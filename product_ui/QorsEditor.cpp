@@ -4,6 +4,7 @@
 #include "engine/product/QorsResources.h"
 #include "engine/product/QorsSetup.h"
 #include "framework/resources/PluginResources.h"
+#include "framework/standalone/WindowFrame.h"
 #include "product_ui/QorsDocumentWindowLookAndFeel.h"
 #include "product_ui/QorsLookAndFeelPalette.h"
 #include "product_ui/QorsScribbleComponent.h"
@@ -101,6 +102,7 @@ QorsEditor::~QorsEditor()
         preferences->removeListener (this);
 
     zoomCarer.reset();
+    watchWindow (nullptr);
     deleteScribbles();
 }
 
@@ -159,26 +161,64 @@ void QorsEditor::applyZoom()
     juce::Rectangle<int> usableArea;
     juce::BorderSize<int> frame;
     auto* window = getTopLevelComponent();
+    zoomFitsReportedFrame = false;
 
     // Off the desktop there is no screen to fit yet; the window's arrival
-    // there applies the zoom again.
+    // there applies the zoom again. The whole frame counts, also the one a
+    // window manager is still to put around a window not yet shown.
     if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
     {
         if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds()))
             usableArea = display->userArea;
 
-        if (const auto frameSize = peer->getFrameSizeIfPresent())
-            frame = *frameSize;
+        frame = zt::WindowFrame::expectedFor (*window);
+        zoomFitsReportedFrame = static_cast<bool> (peer->getFrameSizeIfPresent());
     }
 
     const auto percent = getFittingZoomPercent (preferences->get (QorsResources::userScalePercentId), { getWidth(), getHeight() },
                                                 usableArea, frame);
     setTransform (juce::AffineTransform::scale ((float) percent / 100.0f));
+    shownZoomPercent = percent;
+    zoomShown (percent);
+}
+
+void QorsEditor::zoomShown (int)
+{
+}
+
+juce::String QorsEditor::describeShownZoom (const juce::var& chosenPercent, int shownPercent)
+{
+    if (juce::jlimit (minimumZoomPercent, maximumZoomPercent, (int) chosenPercent) == shownPercent)
+        return {};
+
+    return "Shows at " + juce::String (shownPercent) + "% on this screen";
+}
+
+void QorsEditor::FrameWatch::componentMovedOrResized (juce::Component& window, bool, bool)
+{
+    if (! editor.zoomFitsReportedFrame)
+        if (auto* peer = window.getPeer(); peer != nullptr && peer->getFrameSizeIfPresent())
+            editor.applyZoom();
+}
+
+void QorsEditor::watchWindow (juce::Component* window)
+{
+    if (watchedWindow == window)
+        return;
+
+    if (watchedWindow != nullptr)
+        watchedWindow->removeComponentListener (&frameWatch);
+
+    watchedWindow = window;
+
+    if (window != nullptr && window != this)
+        window->addComponentListener (&frameWatch);
 }
 
 void QorsEditor::parentHierarchyChanged()
 {
     // On the desktop, or in another window: the screen may be another one.
+    watchWindow (getTopLevelComponent());
     applyZoom();
 }
 

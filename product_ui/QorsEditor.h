@@ -117,8 +117,30 @@ public:
 
     void parentHierarchyChanged() override;
 
+    /** The zoom, in percent, at which the editor shows now: the chosen one,
+        or the largest that fits the screen. */
+    int getShownZoomPercent() const noexcept { return shownZoomPercent; }
+
+    /** What the preferences say beside the chosen zoom: nothing when it is
+        the one shown, else the zoom it shows at on this screen. */
+    static juce::String describeShownZoom (const juce::var& chosenPercent, int shownPercent);
+
+protected:
+    /** Called after every fit of the zoom, with the zoom now shown. */
+    virtual void zoomShown (int shownPercent);
+
 private:
+    /** Fits the zoom again once the window manager reports the window's
+        frame: until then the fit counted the frame it expected. */
+    struct FrameWatch : public juce::ComponentListener
+    {
+        explicit FrameWatch (QorsEditor& e) : editor (e) {}
+        void componentMovedOrResized (juce::Component& window, bool, bool) override;
+        QorsEditor& editor;
+    };
+
     void applyZoom();
+    void watchWindow (juce::Component* window);
     void showScribbles (bool shouldShow);
     void deleteScribbles();
 
@@ -126,6 +148,10 @@ private:
     const Options options;
     std::map<int, std::unique_ptr<QorsScribbleComponent>> scribbles;
     std::unique_ptr<zt::PreferencesSet::LambdaPreferenceCarer> zoomCarer;
+    int shownZoomPercent = 100;
+    bool zoomFitsReportedFrame = false;
+    FrameWatch frameWatch { *this };
+    juce::Component::SafePointer<juce::Component> watchedWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QorsEditor)
 };

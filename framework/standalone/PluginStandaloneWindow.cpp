@@ -4,7 +4,9 @@
 #include "framework/core/PluginCore.h"
 #include "framework/resources/PluginResources.h"
 #include "framework/resources/PreferencesSet.h"
+#include "framework/standalone/DeviceStateWatch.h"
 #include "framework/standalone/JackConsoleMessages.h"
+#include "framework/standalone/WindowFrame.h"
 #include "framework/util/FileReplacement.h"
 #include "framework/util/SafeXml.h"
 #include "framework/util/StartupNotices.h"
@@ -145,11 +147,11 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
             setContentOwned (editor, true);
     }
 
-    restoreWindowPosition();
-
-    // On the desktop only once it has its place: a window made first and
-    // moved later shows at (0, 0) before it jumps.
+    // On the desktop, still hidden, before it is placed: the editor fits its
+    // zoom to the screen and the frame there, and the place counts the size
+    // it then has. Nothing shows before it is made visible in its place.
     addToDesktop();
+    restoreWindowPosition();
 
     // The file as it is now counts as written: the first check writes only a change.
     if (settings != nullptr && saveSettingsAtExit)
@@ -171,6 +173,11 @@ PluginStandaloneWindow::~PluginStandaloneWindow()
     // JUCE deletes dismissed dialogs later, after the application and with it
     // this window and its device manager are gone: the dialog goes now.
     stopTimer();
+    dialogDeviceWatch.reset();
+
+    if (audioSettingsDialog != nullptr)
+        audioSettingsDialog->removeComponentListener (dialogRepainter.get());
+
     delete audioSettingsDialog.getComponent();
     messages.reset();
     storeSettingsAndClose();
@@ -222,7 +229,68 @@ void PluginStandaloneWindow::showAudioSettingsDialog (juce::Component* component
     // JUCE's dialog takes its content before it turns to the native title
     // bar, and the frame it then drops widens the content: the size again.
     if (audioSettingsDialog != nullptr)
+    {
         selector->setSize (dialogWidth, dialogHeight);
+        followDeviceWhileDialogIsOpen();
+    }
+}
+
+namespace
+{
+    /** Paints the window again wherever the dialog over it has been: the
+        exposure a dialog leaves when it shrinks or goes may reach JUCE only
+        with the next event (a pointer move), and until then its picture
+        stays on the window. */
+    struct RepaintUnderDialog : public juce::ComponentListener
+    {
+        explicit RepaintUnderDialog (juce::Component& windowUnder) : window (&windowUnder) {}
+
+        void componentMovedOrResized (juce::Component&, bool, bool) override
+        {
+            repaintSoon (window);
+        }
+
+        // After the dialog's own window is gone, and once more after the
+        // window manager, a process of its own, has taken its frame away.
+        static void repaintSoon (juce::Component::SafePointer<juce::Component> target)
+        {
+            const auto repaint = [target]
+            {
+                if (target != nullptr)
+                    target->repaint();
+            };
+
+            juce::MessageManager::callAsync (repaint);
+            juce::Timer::callAfterDelay (frameRemovalMs, repaint);
+        }
+
+        static constexpr int frameRemovalMs = 300;
+
+        juce::Component::SafePointer<juce::Component> window;
+    };
+} // namespace
+
+void PluginStandaloneWindow::followDeviceWhileDialogIsOpen()
+{
+    // The dialog shows the device's rate and buffer as they are, also when
+    // the server changes them while it is open.
+    dialogDeviceWatch = std::make_unique<DeviceStateWatch> (*deviceManager);
+    dialogRepainter = std::make_unique<RepaintUnderDialog> (*this);
+    audioSettingsDialog->addComponentListener (dialogRepainter.get());
+
+    const juce::Component::SafePointer<PluginStandaloneWindow> window (this);
+    juce::ModalComponentManager::getInstance()->attachCallback (audioSettingsDialog, juce::ModalCallbackFunction::create ([window] (int)
+    {
+        if (window == nullptr)
+            return;
+
+        if (window->audioSettingsDialog != nullptr)
+            window->audioSettingsDialog->removeComponentListener (window->dialogRepainter.get());
+
+        window->dialogRepainter.reset();
+        window->dialogDeviceWatch.reset();
+        RepaintUnderDialog::repaintSoon (window.getComponent());
+    }));
 }
 
 juce::File PluginStandaloneWindow::getSettingsFile()
@@ -587,11 +655,21 @@ void PluginStandaloneWindow::saveSettings()
 juce::BorderSize<int> PluginStandaloneWindow::getFrameSize() const
 {
     // Nothing without a window manager, or before it has framed the window.
-    if (auto* peer = getPeer())
-        if (const auto frame = peer->getFrameSizeIfPresent())
-            return *frame;
+    return WindowFrame::knownBy (*this);
+}
 
-    return {};
+juce::Rectangle<int> PluginStandaloneWindow::getExpectedFrameBounds() const
+{
+    // Until the window manager has framed the window, JUCE takes a position
+    // as the frame's corner, and after that as the content's.
+    const auto corner = getFramePosition (getPosition(), getFrameSize());
+    return WindowFrame::expectedFor (*this).addedTo (getLocalBounds()).withPosition (corner);
+}
+
+void PluginStandaloneWindow::placeFrameAt (juce::Point<int> corner)
+{
+    const auto known = getFrameSize();
+    setBoundsConstrained (getBounds().withPosition (corner.x + known.getLeft(), corner.y + known.getTop()));
 }
 
 void PluginStandaloneWindow::storeWindowPlace()
@@ -639,39 +717,63 @@ void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)
 
 void PluginStandaloneWindow::keepOnScreen()
 {
-    const auto frame = getFrameSize();
-    const auto outer = frame.addedTo (getBounds());
-    juce::Array<juce::Rectangle<int>> userAreas;
-
-    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
-        userAreas.add (display.userArea);
+    const auto userAreas = getUserAreas();
 
     if (userAreas.isEmpty())
         return;
 
+    const auto outer = getExpectedFrameBounds();
     const auto placed = constrainToUserAreas (outer, userAreas);
 
     if (placed != outer)
-        setTopLeftPosition (placed.getX() + frame.getLeft(), placed.getY() + frame.getTop());
+        placeFrameAt (placed.getPosition());
 }
 
-void PluginStandaloneWindow::restoreWindowPosition()
+void PluginStandaloneWindow::moved()
 {
-    if (! (settings->containsKey (windowXKey) && settings->containsKey (windowYKey)))
-    {
-        centreWithSize (getWidth(), getHeight());
+    juce::DocumentWindow::moved();
+    followReportedFrame();
+}
+
+void PluginStandaloneWindow::followReportedFrame()
+{
+    // The frame counted at the start may have been a guess: once the window
+    // manager reports the real one, the whole frame is brought on the screen.
+    if (frameReported || ! isOnDesktop() || isFullScreen() || ! getPeer()->getFrameSizeIfPresent())
         return;
-    }
 
-    const juce::Rectangle<int> saved (settings->getIntValue (windowXKey, 0), settings->getIntValue (windowYKey, 0),
-                                      getWidth(), getHeight());
+    frameReported = true;
+    keepOnScreen();
+}
 
+juce::Array<juce::Rectangle<int>> PluginStandaloneWindow::getUserAreas()
+{
     juce::Array<juce::Rectangle<int>> userAreas;
 
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
         userAreas.add (display.userArea);
 
-    setBoundsConstrained (constrainToUserAreas (saved, userAreas));
+    return userAreas;
+}
+
+void PluginStandaloneWindow::restoreWindowPosition()
+{
+    // The frame's corner is what is kept and what a window manager places;
+    // the whole frame is what must be on the screen.
+    auto outer = getExpectedFrameBounds();
+    const auto userAreas = getUserAreas();
+
+    if (settings->containsKey (windowXKey) && settings->containsKey (windowYKey))
+    {
+        outer.setPosition (settings->getIntValue (windowXKey, 0), settings->getIntValue (windowYKey, 0));
+    }
+    else
+    {
+        const auto* main = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        outer.setCentre (main != nullptr ? main->userArea.getCentre() : juce::Point<int>());
+    }
+
+    placeFrameAt (constrainToUserAreas (outer, userAreas).getPosition());
 }
 
 void PluginStandaloneWindow::storeSettingsAndClose()

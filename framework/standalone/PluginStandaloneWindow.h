@@ -11,6 +11,8 @@
 namespace zt
 {
 
+class DeviceStateWatch;
+
 /** The desktop window that hosts one processor the way a plug-in host would:
     it owns the audio device, runs the processor in the device callback, shows
     the processor's editor and keeps the window position, the device setup and
@@ -117,6 +119,12 @@ private:
     void watchWrites();
     void childBoundsChanged (juce::Component* child) override;
     void keepOnScreen();
+    void followDeviceWhileDialogIsOpen();
+    void moved() override;
+    void followReportedFrame();
+    juce::Rectangle<int> getExpectedFrameBounds() const;
+    void placeFrameAt (juce::Point<int> corner);
+    static juce::Array<juce::Rectangle<int>> getUserAreas();
 
     // Constructed first and destroyed last: the device manager and the
     // processor both refer to it.
@@ -128,6 +136,9 @@ private:
     std::unique_ptr<juce::AudioDeviceManager> deviceManager;
     // Deleted before the device manager, which its selector listens to.
     juce::Component::SafePointer<juce::DialogWindow> audioSettingsDialog;
+    // Announces the device's changes while the dialog is open.
+    std::unique_ptr<DeviceStateWatch> dialogDeviceWatch;
+    std::unique_ptr<juce::ComponentListener> dialogRepainter;
 
     // What "standalone.xml" holds, and what the last check found: the file is
     // written once a change has held for a check, or has waited a few.
@@ -148,6 +159,8 @@ private:
     // The saved setup when nothing opened at the start, and the channels asked for.
     std::unique_ptr<juce::XmlElement> unopenedSetup;
     int deviceInputs = 0, deviceOutputs = 0;
+    // Whether the window manager has reported the frame since the start.
+    bool frameReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };

@@ -4,7 +4,7 @@
 
 namespace qs::e2e
 {
-bool VirtualDisplay::start (const juce::File& logFolder)
+bool VirtualDisplay::start (const juce::File& logFolder, const juce::String& screenSize)
 {
     int fds[2];
 
@@ -12,7 +12,7 @@ bool VirtualDisplay::start (const juce::File& logFolder)
         return false;
 
     server = std::make_unique<ScopedProcess> (
-        juce::StringArray { "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset" },
+        juce::StringArray { "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", screenSize + "x24", "-nolisten", "tcp", "-noreset" },
         juce::StringArray {}, logFolder.getChildFile ("xvfb.log"), fds[1]);
     close (fds[1]);
 

@@ -56,7 +56,8 @@ struct VirtualDisplay
     std::unique_ptr<ScopedProcess> server;
     juce::String name;
 
-    bool start (const juce::File& logFolder);
+    /** Starts the server with one screen of this size ("1280x800"). */
+    bool start (const juce::File& logFolder, const juce::String& screenSize = "1280x800");
 };
 
 /** The engine as the product's default setup runs it, on the same signal. */
@@ -107,7 +108,7 @@ protected:
         settingsFile = userFolder.getChildFile ("standalone.xml");
 
         ASSERT_TRUE (juce::File (QS_APP_PATH).existsAsFile()) << QS_APP_PATH;
-        ASSERT_TRUE (display.start (scratch)) << display.server->readLog();
+        ASSERT_TRUE (display.start (scratch, screenSize)) << display.server->readLog();
 
         serverName = "qs-e2e-" + juce::String (getpid());
         ASSERT_NO_FATAL_FAILURE (startJackServer());
@@ -377,6 +378,8 @@ protected:
     }
 
     juce::File scratch, userFolder, runtimeFolder, settingsFile;
+    // The virtual screen's size; a fixture that needs another sets it before SetUp.
+    juce::String screenSize { "1280x800" };
     VirtualDisplay display;
     juce::String serverName;
     std::unique_ptr<ScopedProcess> jackServer, windowManager;

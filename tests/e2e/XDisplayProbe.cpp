@@ -308,3 +308,40 @@ bool XDisplayProbe::waitForWindowManager (int timeoutMs) const
         juce::Thread::sleep (50);
     }
 }
+
+std::optional<juce::BorderSize<int>> XDisplayProbe::getFrameExtents (unsigned long window) const
+{
+    const auto extentsAtom = XInternAtom (pimpl->display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<juce::BorderSize<int>> extents;
+
+    if (XGetWindowProperty (pimpl->display, window, extentsAtom, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
+        && data != nullptr)
+    {
+        if (format == 32 && count == 4)
+        {
+            const auto* values = reinterpret_cast<const long*> (data);
+            extents = juce::BorderSize<int> (static_cast<int> (values[2]), static_cast<int> (values[0]),
+                                             static_cast<int> (values[3]), static_cast<int> (values[1]));
+        }
+
+        XFree (data);
+    }
+
+    return extents;
+}
+
+bool XDisplayProbe::isViewable (unsigned long window) const
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes (pimpl->display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+void XDisplayProbe::minimise (unsigned long window) const
+{
+    XIconifyWindow (pimpl->display, window, DefaultScreen (pimpl->display));
+    XSync (pimpl->display, False);
+}

@@ -4,6 +4,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <optional>
 
 /** What a test needs from an X display: find top-level windows by their
     title, read their position and stacking, move them as a window manager
@@ -55,6 +56,16 @@ public:
     void movePointer (juce::Point<int> screenPosition) const;
     void click (juce::Point<int> screenPosition) const;
     void drag (juce::Point<int> from, juce::Point<int> to, int steps) const;
+
+    /** The frame a window manager has put around the window (_NET_FRAME_EXTENTS:
+        top, left, bottom, right); nothing until it has. */
+    std::optional<juce::BorderSize<int>> getFrameExtents (unsigned long window) const;
+
+    /** Whether the window is mapped and viewable. */
+    bool isViewable (unsigned long window) const;
+
+    /** Asks the window manager to minimise the window, as its title bar's button does. */
+    void minimise (unsigned long window) const;
 
 private:
     struct Pimpl;

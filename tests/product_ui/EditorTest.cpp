@@ -481,6 +481,61 @@ TEST_F (EditorTest, ThePreferencesPanelHoldsTheTogglesAndTheZoomChoice)
     EXPECT_EQ (combo->getText(), "125%");
 }
 
+// A zoom the screen cannot hold shows smaller; the preferences say so under
+// the choice, which stays as the user made it.
+TEST_F (EditorTest, AChosenZoomTheScreenCannotHoldIsToldUnderTheChoice)
+{
+    QS_REQUIRE_DISPLAY();
+
+    auto& editor = openEditor();
+    auto& panel = editor.getPreferencesPanel_();
+    const auto& note = editor.getZoomNote_();
+    const auto plainSize = panel.getLocalBounds();
+    EXPECT_FALSE (note.isVisible());
+
+    // On the desktop, where there is a screen to fit.
+    juce::Component window;
+    window.setSize (editor.getWidth(), editor.getHeight());
+    window.addAndMakeVisible (editor);
+    window.addToDesktop (0);
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window.getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto fitting = QorsEditor::getFittingZoomPercent (200, { 930, 581 }, display->userArea, {});
+
+    if (fitting == 200)
+        GTEST_SKIP() << "this screen holds the editor at 200 %";
+
+    preferences().set (QorsResources::userScalePercentId, 200, -1, true);
+    EXPECT_EQ (editor.getShownZoomPercent(), fitting);
+    EXPECT_TRUE (note.isVisible());
+    EXPECT_EQ (note.getText(), "Shows at " + juce::String (fitting) + "% on this screen");
+    EXPECT_TRUE (panel.getLocalBounds().contains (note.getBounds())) << "the panel grows to hold it";
+    EXPECT_EQ ((int) preferences().get (QorsResources::userScalePercentId), 200) << "the choice stays";
+
+    preferences().set (QorsResources::userScalePercentId, 50, -1, true);
+    EXPECT_EQ (editor.getShownZoomPercent(), 50);
+    EXPECT_FALSE (note.isVisible());
+    EXPECT_EQ (panel.getLocalBounds(), plainSize);
+
+    window.removeChildComponent (&editor);
+}
+
+TEST (EditorZoomNote, SaysOnlyAZoomOtherThanTheChosenOne)
+{
+    struct Case { int chosen, shown; const char* note; };
+    const Case cases[] = {
+        { 200, 125, "Shows at 125% on this screen" },
+        { 150, 75, "Shows at 75% on this screen" },
+        { 125, 125, "" },
+        { 250, 200, "" }, // beyond the range: the clamped choice is what shows
+        { 30, 50, "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (QorsEditor::describeShownZoom (c.chosen, c.shown), c.note) << c.chosen << " shown at " << c.shown;
+}
+
 TEST_F (EditorTest, OnlyTheFirstEditorOfTheProcessStartsTheVersionCheck)
 {
     auto& first = openEditor();

@@ -1,5 +1,6 @@
 // The audio-settings dialog over a real JACK device: a dummy JACK server of
 // the test's own, the window in this process under Xvfb.
+#include "framework/core/PluginCore.h"
 #include "framework/resources/PlatformFolders.h"
 #include "framework/standalone/JackConsoleMessages.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
@@ -7,6 +8,7 @@
 #include "tests/e2e/ScopedProcess.h"
 #include "tests/framework/core/SetupTestSupport.h"
 #include "tests/framework/standalone/StandaloneSettingsFile.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/Display.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TemporaryFolder.h"
@@ -16,6 +18,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +69,91 @@ juce::ComboBox* boxWithItem (juce::Component& component, const juce::String& ite
             return box;
 
     return nullptr;
+}
+
+/** The product's processor as the window runs it, fed a sine on the audio
+    thread; it keeps what the blocks beyond the prepared size did: the heap
+    allocations of the audio thread from one such block to the next, and
+    whether each came out whole (finite, and sounding to its end). */
+class SineThroughProductProbe : public qs::test::TestProcessor
+{
+public:
+    SineThroughProductProbe() : product (createPluginFilter())
+    {
+        enableAllBuses();
+    }
+
+    void prepareToPlay (double rate, int size) override
+    {
+        product->setPlayConfigDetails (2, 2, rate, size);
+        product->prepareToPlay (rate, size);
+        preparedSize = size;
+    }
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
+    {
+        const auto allocations = qs::test::allocationsOnThisThread();
+        const auto size = buffer.getNumSamples();
+
+        // What the thread did since the previous large block started: that
+        // block's processing and the device's and player's code around it.
+        if (previousWasLarge)
+            largeBlockAllocations += allocations - previousAllocations;
+
+        previousAllocations = allocations;
+        previousWasLarge = size > preparedSize;
+
+        for (int i = 0; i < size; ++i)
+        {
+            const auto value = 0.25f * std::sin (phase);
+            phase = std::fmod (phase + 0.0627f, juce::MathConstants<float>::twoPi);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                buffer.setSample (channel, i, value);
+        }
+
+        product->processBlock (buffer, midi);
+
+        if (size <= preparedSize)
+            return;
+
+        // Whole: the last 64 samples of the block still carry the sine.
+        auto tail = 0.0f;
+        auto finite = true;
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            for (int i = 0; i < size; ++i)
+                finite = finite && std::isfinite (buffer.getSample (channel, i));
+
+            tail = juce::jmax (tail, buffer.getMagnitude (channel, size - 64, 64));
+        }
+
+        ++largeBlocks;
+
+        if (! finite || tail < 0.05f)
+            ++brokenLargeBlocks;
+    }
+
+    bool runsTheProduct() const { return dynamic_cast<zt::PluginCore*> (product.get()) != nullptr; }
+
+    std::atomic<int> largeBlocks { 0 }, brokenLargeBlocks { 0 };
+    std::atomic<long> largeBlockAllocations { 0 };
+
+private:
+    std::unique_ptr<juce::AudioProcessor> product;
+    int preparedSize = 0;
+    float phase = 0.0f;
+    long previousAllocations = 0;
+    bool previousWasLarge = false;
+};
+
+/** Runs jack_bufsize against the test's server; true when it set the size. */
+bool setServerBufferSize (int size)
+{
+    juce::ChildProcess bufsize;
+    return bufsize.start (juce::StringArray { "jack_bufsize", juce::String (size) })
+           && bufsize.waitForProcessToFinish (10000) && bufsize.getExitCode() == 0;
 }
 
 class AudioSettingsDialogTest : public ::testing::Test
@@ -290,4 +379,59 @@ TEST_F (AudioSettingsDialogTest, AServerThatGoesAwayRebuildsTheOpenPanel)
     ASSERT_NE (watch, nullptr);
     EXPECT_LT (selector->getHeight(), heightWithServer) << "the channel lists are gone";
     EXPECT_EQ (selector->getHeight(), fitted());
+}
+
+// JUCE's JACK device runs on at a buffer size set from outside without a
+// word: the open dialog still shows the device as it is, and once closed its
+// watch goes with it.
+TEST_F (AudioSettingsDialogTest, TheOpenDialogFollowsABufferSizeTheServerChanges)
+{
+    auto* selector = openDialog();
+    ASSERT_NE (selector, nullptr);
+    const juce::Component::SafePointer<juce::Component> watch (selector);
+
+    const auto bufferText = [&]
+    {
+        for (auto* box : comboBoxesIn (*selector))
+            if (box->getText().contains ("samples"))
+                return box->getText();
+
+        return juce::String();
+    };
+
+    ASSERT_TRUE (bufferText().startsWith (juce::String (jackBlockSize) + " samples")) << bufferText();
+    ASSERT_TRUE (setServerBufferSize (jackBlockSize / 2)) << jackServer->readLog();
+
+    EXPECT_TRUE (qs::test::runMessageLoopUntil ([&] { return watch == nullptr || bufferText().startsWith ("128 samples"); }, 10000));
+    ASSERT_NE (watch, nullptr);
+    EXPECT_TRUE (bufferText().startsWith ("128 samples")) << bufferText();
+    EXPECT_EQ (window->getDeviceManager()->getCurrentAudioDevice()->getCurrentBufferSizeSamples(), jackBlockSize / 2);
+}
+
+// A server whose buffer grows beyond the size the program was prepared with
+// calls back with the larger blocks at once, without preparing again.
+TEST_F (AudioSettingsDialogTest, ABufferLargerThanPreparedKeepsTheAudioWholeAndAllocatesNothing)
+{
+    QS_REQUIRE_ALLOCATION_COUNTER();
+
+    SineThroughProductProbe* probe = nullptr;
+    window.reset();
+    // The product as installed, so that its resources load.
+    folders.reset();
+    folders = std::make_unique<zt::PlatformFolders::ScopedOverride> (scratch.getFolder(), juce::File (QS_STAGE_DIR "/share"));
+    window = std::make_unique<zt::PluginStandaloneWindow> ("Qor Sorvalen", juce::Colour (0xffadd8e6),
+                                                           [&] { return probe = new SineThroughProductProbe(); });
+    ASSERT_NE (window->getDeviceManager()->getCurrentAudioDevice(), nullptr) << jackServer->readLog();
+    ASSERT_TRUE (probe->runsTheProduct());
+
+    // JACK calls back only while a port of the program is connected.
+    juce::ChildProcess connect;
+    ASSERT_TRUE (connect.start (juce::StringArray { "jack_connect", "Qor Sorvalen:out_1", "system:playback_1" }));
+    ASSERT_TRUE (connect.waitForProcessToFinish (10000));
+
+    ASSERT_TRUE (setServerBufferSize (2048)) << jackServer->readLog();
+    ASSERT_TRUE (qs::test::runMessageLoopUntil ([&] { return probe->largeBlocks.load() >= 20; }, 20000)) << probe->largeBlocks.load();
+
+    EXPECT_EQ (probe->brokenLargeBlocks.load(), 0);
+    EXPECT_EQ (probe->largeBlockAllocations.load(), 0);
 }

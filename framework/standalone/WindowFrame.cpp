@@ -1,0 +1,153 @@
+#include "framework/standalone/WindowFrame.h"
+
+#include <optional>
+
+// After JUCE: Xlib defines macros (None, Bool, Status) that JUCE's names must not meet.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace zt
+{
+
+namespace
+{
+    // The frame last reported for any window of this process, and the window
+    // whose frame was last asked for (asked once: the answer stays on it).
+    std::optional<juce::BorderSize<int>> lastSeen;
+    void* lastAsked = nullptr;
+
+    // How long a window manager may take to answer the question.
+    constexpr int answerTimeoutMs = 250;
+
+    std::optional<juce::BorderSize<int>> readFrameExtents (Display* display, ::Window window)
+    {
+        const auto extentsAtom = XInternAtom (display, "_NET_FRAME_EXTENTS", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::optional<juce::BorderSize<int>> extents;
+
+        if (XGetWindowProperty (display, window, extentsAtom, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
+             && data != nullptr)
+        {
+            // Left, right, top, bottom, as longs whatever the format says.
+            if (format == 32 && count == 4)
+            {
+                const auto* values = reinterpret_cast<const long*> (data);
+                extents = juce::BorderSize<int> ((int) values[2], (int) values[0], (int) values[3], (int) values[1]);
+            }
+
+            XFree (data);
+        }
+
+        return extents;
+    }
+
+    bool hasWindowManager (Display* display)
+    {
+        const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", True);
+
+        if (check == 0)
+            return false;
+
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const auto found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
+                                               &type, &format, &count, &remaining, &data) == Success
+                           && data != nullptr && count == 1;
+
+        if (data != nullptr)
+            XFree (data);
+
+        return found;
+    }
+
+    /** Asks the window manager for the frame it will put around the window
+        (the window managers' common request for windows not yet mapped). */
+    std::optional<juce::BorderSize<int>> askWindowManager (Display* display, ::Window window)
+    {
+        XEvent request {};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = XInternAtom (display, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        XSendEvent (display, DefaultRootWindow (display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XFlush (display);
+
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) answerTimeoutMs;
+
+        for (;;)
+        {
+            if (auto extents = readFrameExtents (display, window))
+                return extents;
+
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return {};
+
+            juce::Thread::sleep (5);
+        }
+    }
+} // namespace
+
+juce::BorderSize<int> WindowFrame::knownBy (const juce::Component& window)
+{
+    if (auto* peer = window.getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+
+    return {};
+}
+
+juce::BorderSize<int> WindowFrame::expectedFor (const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr)
+        return {};
+
+    if (const auto frame = peer->getFrameSizeIfPresent())
+    {
+        lastSeen = *frame;
+        return *frame;
+    }
+
+    auto* handle = window.getWindowHandle();
+    auto* display = handle != nullptr ? XOpenDisplay (nullptr) : nullptr;
+
+    if (display == nullptr)
+        return lastSeen.value_or (juce::BorderSize<int>());
+
+    // A connection of its own: JUCE keeps its display to itself.
+    const auto native = reinterpret_cast<::Window> (handle);
+    std::optional<juce::BorderSize<int>> extents;
+    const auto managed = hasWindowManager (display);
+
+    if (managed)
+    {
+        extents = readFrameExtents (display, native);
+
+        if (! extents && lastAsked != handle)
+        {
+            lastAsked = handle;
+            extents = askWindowManager (display, native);
+        }
+    }
+
+    XCloseDisplay (display);
+
+    if (! managed)
+        return {};
+
+    if (extents)
+    {
+        lastSeen = *extents;
+        return *extents;
+    }
+
+    return lastSeen.value_or (getDefault());
+}
+
+} // namespace zt
