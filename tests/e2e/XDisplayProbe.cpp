@@ -267,6 +267,46 @@ void XDisplayProbe::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     XSync (pimpl->display, False);
 }
 
+void XDisplayProbe::pressKey (const juce::String& keysymName) const
+{
+    const auto keysym = XStringToKeysym (keysymName.toRawUTF8());
+    const auto keycode = keysym != NoSymbol ? static_cast<unsigned int> (XKeysymToKeycode (pimpl->display, keysym)) : 0u;
+    jassert (keycode != 0);
+
+    if (keycode == 0)
+        return;
+
+    XTestFakeKeyEvent (pimpl->display, keycode, True, CurrentTime);
+    XSync (pimpl->display, False);
+    juce::Thread::sleep (30);
+    XTestFakeKeyEvent (pimpl->display, keycode, False, CurrentTime);
+    XSync (pimpl->display, False);
+}
+
+juce::BorderSize<int> XDisplayProbe::getFrameExtents (unsigned long window) const
+{
+    const auto extents = XInternAtom (pimpl->display, "_NET_FRAME_EXTENTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    juce::BorderSize<int> frame;
+
+    if (XGetWindowProperty (pimpl->display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success
+        && data != nullptr)
+    {
+        if (format == 32 && count == 4)
+        {
+            const auto* values = reinterpret_cast<const long*> (data);
+            frame = { static_cast<int> (values[2]), static_cast<int> (values[0]), static_cast<int> (values[3]), static_cast<int> (values[1]) };
+        }
+
+        XFree (data);
+    }
+
+    return frame;
+}
+
 void XDisplayProbe::requestClose (unsigned long window) const
 {
     // What a title bar's close button sends, through the window manager or not.

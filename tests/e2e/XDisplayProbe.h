@@ -56,6 +56,14 @@ public:
     void click (juce::Point<int> screenPosition) const;
     void drag (juce::Point<int> from, juce::Point<int> to, int steps) const;
 
+    /** Presses and releases a key, named as X names its keysym ("Up",
+        "Return", "Escape"); it goes to the window that has the focus. */
+    void pressKey (const juce::String& keysymName) const;
+
+    /** The window manager's frame around the window (left, right, top,
+        bottom) once it has told it; nothing before that or without one. */
+    juce::BorderSize<int> getFrameExtents (unsigned long window) const;
+
 private:
     struct Pimpl;
     explicit XDisplayProbe (std::unique_ptr<Pimpl>);
