@@ -135,11 +135,27 @@ protected:
     /** The named JACK server and the test's own client of it. */
     void startJackServer()
     {
-        jackServer = std::make_unique<ScopedProcess> (
-            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
-            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (2 * startTimeoutMs);
 
-        loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
+        for (;;)
+        {
+            jackServer = std::make_unique<ScopedProcess> (
+                juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
+                juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
+
+            while (loop == nullptr && jackServer->isRunning() && juce::Time::getMillisecondCounter() < deadline)
+                loop = JackLoopClient::open (serverName, "qs_e2e", 1000);
+
+            if (loop != nullptr || juce::Time::getMillisecondCounter() >= deadline)
+                break;
+
+            // JACK keeps a few servers per machine: with other test runs
+            // beside this one its registry can be full, and the server ends
+            // at once. It waits for a place; any other end is a failure.
+            ASSERT_TRUE (jackServer->readLog().contains ("Too many servers already active")) << jackServer->readLog();
+            juce::Thread::sleep (500);
+        }
+
         ASSERT_NE (loop, nullptr) << jackServer->readLog();
         ASSERT_EQ (loop->getSampleRate(), sampleRate);
         ASSERT_EQ (loop->getBufferSize(), jackBlockSize);
@@ -158,7 +174,7 @@ protected:
                                 "XDG_CONFIG_HOME=" + home.getChildFile ("config").getFullPathName(),
                                 "XDG_CACHE_HOME=" + home.getChildFile ("cache").getFullPathName() },
             scratch.getChildFile ("openbox.log"));
-        ASSERT_TRUE (probe->waitForWindowManager (10000)) << windowManager->readLog();
+        ASSERT_TRUE (probe->waitForWindowManager (stepTimeoutMs)) << windowManager->readLog();
     }
 
     void TearDown() override

@@ -20,11 +20,11 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
 
         ScopedProcess second (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
                               scratch.getChildFile ("application-second.log"));
-        ASSERT_TRUE (second.waitForExit (15000)) << "the second instance kept running";
+        ASSERT_TRUE (second.waitForExit (stepTimeoutMs)) << "the second instance kept running";
         EXPECT_EQ (second.getExitCode(), 0);
         EXPECT_TRUE (second.readLog().contains ("already running")) << second.readLog();
         EXPECT_TRUE (application->isRunning());
-        EXPECT_TRUE (waitUntil ([&] { return probe->isAbove (window, cover); }, 5000)) << "the window was not brought to the front";
+        EXPECT_TRUE (waitUntil ([&] { return probe->isAbove (window, cover); }, stepTimeoutMs)) << "the window was not brought to the front";
         probe->removeCovers();
     }
 
