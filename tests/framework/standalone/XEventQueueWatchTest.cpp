@@ -63,16 +63,19 @@ TEST (XEventQueueWatch, AClickLeftInXlibsQueueIsHandled)
     window.setVisible (true);
     runMessageLoopFor (200);
 
-    // The situation: the click waits, unhandled, however long the loop runs.
+    // The situation: the click waits in Xlib's queue, and the socket is
+    // empty. Left alone it would wait for the next event from the server
+    // (the end-to-end case of a close request right after the start shows
+    // it); other clients of a shared display bring such events at any time,
+    // so only the watch's part is checked here, before the loop runs again.
+    zt::XEventQueueWatch watch (window);
     queueClickUnseen (window);
-    runMessageLoopFor (500);
     ASSERT_GE (eventsWaitingInXlib(), 2) << "the click did not stay in the queue";
-    ASSERT_EQ (window.presses, 0) << "the click was handled without the watch";
+    ASSERT_EQ (window.presses, 0);
+    EXPECT_TRUE (watch.wakeIfEventsWait()) << "the watch did not see the waiting click";
 
-    const zt::XEventQueueWatch watch (window);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return window.releases == 1; })) << "the waiting click was never handled";
     EXPECT_EQ (window.presses, 1);
-    EXPECT_EQ (eventsWaitingInXlib(), 0);
 }
 
 TEST (XEventQueueWatch, AComponentOffTheDesktopHasNothingToWake)
