@@ -2,6 +2,14 @@
 # includes written from the repository root ("engine/dsp/Biquad.h"), JUCE's
 # strict warning set, and warnings as errors unless QS_WERROR is off.
 
+# Stops the configure when a folder of sources holds no .cpp file.
+function(qs_require_sources caller folder files)
+    if(NOT files MATCHES "\\.cpp(;|$)")
+        message(FATAL_ERROR "${caller}: the folder ${folder} holds no .cpp source "
+                            "(${PROJECT_SOURCE_DIR}/${folder})")
+    endif()
+endfunction()
+
 function(qs_warnings target)
     target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -11,21 +19,20 @@ function(qs_warnings target)
 endfunction()
 
 # qs_add_library(<name> FOLDERS <dir>... [PUBLIC_LIBS <lib>...])
+# Every folder must hold a source file: a folder emptied or misnamed stops the
+# configure instead of leaving a library without its code.
 function(qs_add_library name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;PUBLIC_LIBS" ${ARGN})
+    if(NOT ARG_FOLDERS)
+        message(FATAL_ERROR "qs_add_library(${name}): no FOLDERS given")
+    endif()
     set(sources "")
     foreach(folder IN LISTS ARG_FOLDERS)
         file(GLOB found CONFIGURE_DEPENDS
              "${PROJECT_SOURCE_DIR}/${folder}/*.cpp" "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+        qs_require_sources("qs_add_library(${name})" "${folder}" "${found}")
         list(APPEND sources ${found})
     endforeach()
-    if(NOT sources MATCHES "\\.cpp")
-        # A subsystem with no sources yet still carries its dependencies.
-        add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
-        target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
-        return()
-    endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
@@ -43,10 +50,12 @@ endfunction()
 # puts it together.
 function(qs_add_test name)
     cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK;PARTS" "LIBS;LABELS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
-    if(NOT sources)
-        return()
+    if(NOT ARG_FOLDER)
+        message(FATAL_ERROR "qs_add_test(${name}): no FOLDER given")
     endif()
+    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
+    # A test program whose folder lost its sources would vanish from the run unseen.
+    qs_require_sources("qs_add_test(${name})" "${ARG_FOLDER}" "${sources}")
     if(ARG_PARTS STREQUAL "product")
         set(parts ProductProgramParts.cpp)
     elseif(ARG_PARTS STREQUAL "editor_shell")

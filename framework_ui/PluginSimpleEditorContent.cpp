@@ -73,6 +73,18 @@ PluginSimpleEditorContent::~PluginSimpleEditorContent()
     cancelPendingUpdate();
 }
 
+PluginSimpleEditorContent::ScopedMessageClaimsReset::ScopedMessageClaimsReset()
+    : previousFactory (factoryDatabaseMessageShown.exchange (0)),
+      previousUser (userDatabaseMessageShown.exchange (0))
+{
+}
+
+PluginSimpleEditorContent::ScopedMessageClaimsReset::~ScopedMessageClaimsReset()
+{
+    factoryDatabaseMessageShown = previousFactory;
+    userDatabaseMessageShown = previousUser;
+}
+
 void PluginSimpleEditorContent::stateLoaded (PluginCore*, int)
 {
     refreshWidgets (nullptr);

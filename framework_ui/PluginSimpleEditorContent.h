@@ -49,6 +49,20 @@ public:
     /** The number of banks the factory update added at construction, until announced. */
     int getNewBankCount() const noexcept { return newBankCount; }
 
+    /** For tests: while it lives, no database message counts as shown yet;
+        the claims from before come back after. */
+    class ScopedMessageClaimsReset
+    {
+    public:
+        ScopedMessageClaimsReset();
+        ~ScopedMessageClaimsReset();
+
+    private:
+        int previousFactory = 0, previousUser = 0;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedMessageClaimsReset)
+    };
+
 protected:
     /** Shows an asynchronous box with an "OK" button over the content. */
     virtual void showMessage (const juce::String& title, const juce::String& text);

@@ -13,7 +13,8 @@ namespace
                               | ((juce::uint32) (unsigned char) c << 8) | (juce::uint32) (unsigned char) d);
     }
 
-    // Constant-initialised, so factories set from another file's static initialiser are never overwritten.
+    // Set once by the program's top level (installProductUi) before the first core is made; none
+    // in a program without the product's editor, which then shows the framework's plain content.
     Core::AssetCheck editorAssetCheck = nullptr;
     Core::EditorFactory editorFactory = nullptr;
 } // namespace

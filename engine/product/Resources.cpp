@@ -11,7 +11,8 @@
 
 namespace
 {
-    // Constant-initialised, so a factory set from another file's static initialiser is never overwritten.
+    // Set once by the program's top level (installProductUi) before the resources load; without
+    // one the resources get JUCE's plain look.
     Resources::LookAndFeelFactory lookAndFeelFactory = nullptr;
 }
 

@@ -12,6 +12,7 @@ namespace zt
 PluginStandaloneApplication::~PluginStandaloneApplication()
 {
     // The window saves the settings as it goes; the lock is released after.
+    xEventQueueWatch.reset();
     window.reset();
     quitSignals.reset();
     instanceLock.reset();
@@ -56,9 +57,11 @@ void PluginStandaloneApplication::initialise (const juce::String&)
 
     // The old window goes before the new one is built: only one core may
     // own the audio device and the settings file at a time.
+    xEventQueueWatch.reset();
     window.reset();
     window = std::make_unique<PluginStandaloneWindow> (identity::product, juce::Colour (0xffadd8e6));
     window->setVisible (true);
+    xEventQueueWatch = std::make_unique<XEventQueueWatch> (*window);
 }
 
 void PluginStandaloneApplication::bringWindowToFront()

@@ -3,6 +3,7 @@
 #include "framework/standalone/InstanceLock.h"
 #include "framework/standalone/PluginStandaloneWindow.h"
 #include "framework/standalone/QuitSignals.h"
+#include "framework/standalone/XEventQueueWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<InstanceLock> instanceLock;
     std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<PluginStandaloneWindow> window;
+    std::unique_ptr<XEventQueueWatch> xEventQueueWatch;
 
     JUCE_DECLARE_NON_COPYABLE (PluginStandaloneApplication)
 };

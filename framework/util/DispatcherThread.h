@@ -27,6 +27,9 @@ public:
 
     void run() override;
 
+    /** Whether a dispatch has been posted to the message thread and has not run yet. */
+    bool isDispatchQueued() const noexcept { return dispatchQueued.load(); }
+
 private:
     friend class RealtimeSafeNotifier;
 

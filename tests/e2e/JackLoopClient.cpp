@@ -179,6 +179,8 @@ int JackLoopClient::process (jack_nframes_t numFrames)
         std::memcpy (recording->getWritePointer (channel, position), in, sizeof (float) * static_cast<size_t> (count));
     }
 
+    framesProcessed += frames;
+
     if (isRunning)
     {
         position += frames;

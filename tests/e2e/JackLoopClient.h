@@ -49,6 +49,10 @@ public:
     */
     int getXrunCount() const noexcept { return xruns.load(); }
 
+    /** Frames this client has been through since it opened: the server's
+        audio time, which runs late on a busy machine. */
+    juce::int64 getFramesProcessed() const noexcept { return framesProcessed.load(); }
+
 private:
     explicit JackLoopClient (jack_client_t* client);
     static int processCallback (jack_nframes_t numFrames, void* self);
@@ -66,4 +70,5 @@ private:
     int position = 0;
     std::atomic<bool> running { false };
     std::atomic<int> xruns { 0 };
+    std::atomic<juce::int64> framesProcessed { 0 };
 };

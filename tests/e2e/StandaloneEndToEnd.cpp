@@ -19,7 +19,7 @@ bool VirtualDisplay::start (const juce::File& logFolder, const juce::String& scr
     juce::String number;
     pollfd descriptor { fds[0], POLLIN, 0 };
 
-    while (! number.endsWithChar ('\n') && poll (&descriptor, 1, 10000) > 0)
+    while (! number.endsWithChar ('\n') && poll (&descriptor, 1, stepTimeoutMs) > 0)
     {
         char c = 0;
 

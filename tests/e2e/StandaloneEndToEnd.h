@@ -33,6 +33,15 @@ inline constexpr double sampleRate = 44100.0;
 inline constexpr int jackBlockSize = 512;
 inline constexpr int startTimeoutMs = 30000;
 inline constexpr int quitTimeoutMs = 20000;
+/** How long a test waits for what one step of its own brings about (a menu
+    shown, a file written): far more than an idle machine needs, so only a
+    step that does not happen fails. */
+inline constexpr int stepTimeoutMs = 30000;
+/** The audio a freshly connected program runs on silence before its output
+    is compared with the engine's, so its envelopes have settled. */
+inline constexpr double settleSeconds = 3.0;
+/** The name JUCE gives the windows of its pop-up menus. */
+inline constexpr auto menuWindowTitle = "menu";
 
 inline const juce::StringArray parameterIds { "power", "model", "dry", "wet", "vocal_mod", "compression", "level" };
 /** Where the editor's controls are, in the window: the toolbar is 40 high. */
@@ -43,10 +52,17 @@ inline const juce::Rectangle<int> meterArea { 559, 102, 248, 16 };
 inline const juce::Point<int> burgerButtonCentre { 910, 20 };
 inline const juce::Point<int> preferencesItem { 892, 97 };
 inline const juce::Point<int> showScribblesBox { 21, 108 };
+/** Where the preferences window shows its first options. */
+inline const juce::Rectangle<int> preferencesArea { 10, 95, 150, 30 };
 inline const juce::Point<int> exportItem { 885, 237 };
 inline const juce::Point<int> currentStateItem { 805, 237 };
 // A spot of the 361 plate with nothing on it, left of the grille.
 inline const juce::Point<int> barePlate { 120, 520 };
+/** Areas that show a control's change: the plate (white or black model),
+    the cassette, the white dry knob. */
+inline const juce::Rectangle<int> plateArea = juce::Rectangle<int> (40, 40).withCentre (barePlate);
+inline const juce::Rectangle<int> cassetteArea = juce::Rectangle<int> (40, 30).withCentre (cassetteCentre);
+inline const juce::Rectangle<int> whiteDryKnobArea = juce::Rectangle<int> (109, 89).withCentre (whiteDryKnobCentre);
 
 juce::File makeScratchFolder();
 
@@ -120,11 +136,27 @@ protected:
     /** The named JACK server and the test's own client of it. */
     void startJackServer()
     {
-        jackServer = std::make_unique<ScopedProcess> (
-            juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
-            juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (2 * startTimeoutMs);
 
-        loop = JackLoopClient::open (serverName, "qs_e2e", 10000);
+        for (;;)
+        {
+            jackServer = std::make_unique<ScopedProcess> (
+                juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
+                juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
+
+            while (loop == nullptr && jackServer->isRunning() && juce::Time::getMillisecondCounter() < deadline)
+                loop = JackLoopClient::open (serverName, "qs_e2e", 1000);
+
+            if (loop != nullptr || juce::Time::getMillisecondCounter() >= deadline)
+                break;
+
+            // JACK keeps a few servers per machine: with other test runs
+            // beside this one its registry can be full, and the server ends
+            // at once. It waits for a place; any other end is a failure.
+            ASSERT_TRUE (jackServer->readLog().contains ("Too many servers already active")) << jackServer->readLog();
+            juce::Thread::sleep (500);
+        }
+
         ASSERT_NE (loop, nullptr) << jackServer->readLog();
         ASSERT_EQ (loop->getSampleRate(), sampleRate);
         ASSERT_EQ (loop->getBufferSize(), jackBlockSize);
@@ -143,15 +175,17 @@ protected:
                                 "XDG_CONFIG_HOME=" + home.getChildFile ("config").getFullPathName(),
                                 "XDG_CACHE_HOME=" + home.getChildFile ("cache").getFullPathName() },
             scratch.getChildFile ("openbox.log"));
-        ASSERT_TRUE (probe->waitForWindowManager (10000)) << windowManager->readLog();
+        ASSERT_TRUE (probe->waitForWindowManager (stepTimeoutMs)) << windowManager->readLog();
     }
 
     void TearDown() override
     {
         application.reset();
         windowManager.reset();
-        loop.reset();
+        // The server goes first: a server that still waits out a killed
+        // program's client holds up the test's own client's close for long.
         jackServer.reset();
+        loop.reset();
         probe.reset();
         display.server.reset();
 
@@ -210,7 +244,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE (connectApplication());
 
         if (settle)
-            juce::Thread::sleep (3000);
+        {
+            ASSERT_NO_FATAL_FAILURE (letAudioRun (settleSeconds));
+        }
     }
 
     /** Only the test's signal reaches the application, and its output reaches the test. */
@@ -301,11 +337,12 @@ protected:
         return probe->getBounds (window).getPosition() + windowPosition;
     }
 
-    /** Compares the window with its reference; with QS_UPDATE_SCREENSHOTS set
-        it writes the reference instead, for review. */
+    /** Compares the window with its reference, once it has painted what it
+        shows (within the step's time); with QS_UPDATE_SCREENSHOTS set it
+        writes the reference instead, for review. */
     void expectLooksAsReviewed (const juce::String& name)
     {
-        const auto shot = captureWindow();
+        auto shot = captureWindow();
         ASSERT_TRUE (shot.isValid());
         const auto reference = referenceScreenshot (name);
 
@@ -318,7 +355,18 @@ protected:
             return;
         }
 
-        const ScreenshotComparison comparison (shot, juce::ImageFileFormat::loadFrom (reference));
+        const auto referenceImage = juce::ImageFileFormat::loadFrom (reference);
+        waitUntil ([&]
+        {
+            if (ScreenshotComparison (shot, referenceImage).matches())
+                return true;
+
+            shot = probe->capture (window);
+            return false;
+        }, stepTimeoutMs);
+
+        ASSERT_TRUE (shot.isValid()) << "the window has gone";
+        const ScreenshotComparison comparison (shot, referenceImage);
 
         if (! comparison.matches())
         {
@@ -375,6 +423,113 @@ protected:
         }
 
         return true;
+    }
+
+    /** Lets the server run this much audio through the connected program;
+        a busy machine takes longer, but the program hears as much. */
+    void letAudioRun (double seconds)
+    {
+        const auto frames = static_cast<juce::int64> (seconds * sampleRate);
+        const auto until = loop->getFramesProcessed() + frames;
+        ASSERT_TRUE (waitUntil ([&] { return loop->getFramesProcessed() >= until; }, stepTimeoutMs + static_cast<int> (seconds * 1000.0)))
+            << "the server did not run " << seconds << " s of audio";
+    }
+
+    /** Whether any pixel of the two pictures of one area differs clearly. */
+    static bool differs (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+            return true;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+        {
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+
+                if (std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue()) > 48)
+                    return true;
+            }
+        }
+
+        return false;
+    }
+
+    /** An area of a window's pixels as they are on the screen. */
+    juce::Image captureArea (unsigned long of, juce::Rectangle<int> area) const
+    {
+        const auto shot = probe->capture (of);
+        return shot.isValid() ? shot.getClippedImage (area.getIntersection (shot.getBounds())).createCopy() : juce::Image();
+    }
+
+    /** Does what a gesture does and waits until the window's area shows it. */
+    template <typename Gesture>
+    bool changesLook (juce::Rectangle<int> area, Gesture&& gesture)
+    {
+        const auto before = captureArea (window, area);
+        gesture();
+        return waitUntil ([&] { return differs (captureArea (window, area), before); }, stepTimeoutMs);
+    }
+
+    /** The topmost menu once the given number of them are showing; 0 when they never are. */
+    unsigned long waitForMenus (int count = 1) const
+    {
+        juce::Array<unsigned long> menus;
+        waitUntil ([&] { return (menus = probe->findWindows (menuWindowTitle)).size() >= count; }, stepTimeoutMs);
+        return menus.size() >= count ? menus.getLast() : 0UL;
+    }
+
+    bool waitForMenusClosed() const
+    {
+        return waitUntil ([&] { return probe->findWindows (menuWindowTitle).isEmpty(); }, stepTimeoutMs);
+    }
+
+    /** Rests the pointer on an item of the menu until the menu shows it
+        highlighted, then clicks it: a click the menu has not yet followed
+        the pointer to would choose nothing. */
+    void clickMenuItem (unsigned long menu, juce::Point<int> itemOnScreen)
+    {
+        const auto menuBounds = probe->getBounds (menu);
+        ASSERT_TRUE (menuBounds.contains (itemOnScreen)) << "the item lies outside the menu at " << menuBounds.toString();
+        const auto row = juce::Rectangle<int> (0, itemOnScreen.y - menuBounds.getY() - 4, menuBounds.getWidth(), 8);
+        const auto before = captureArea (menu, row);
+        probe->movePointer (itemOnScreen);
+        ASSERT_TRUE (waitUntil ([&] { return differs (captureArea (menu, row), before); }, stepTimeoutMs))
+            << "the menu does not highlight the item under the pointer";
+        // A menu ignores the release of a press that came within its first
+        // quarter second; this pause only paces the click after the highlight.
+        juce::Thread::sleep (300);
+        probe->click (itemOnScreen);
+    }
+
+    /** Under a window manager: waits until it has framed the window and told its frame. */
+    void waitForFrame() const
+    {
+        ASSERT_TRUE (waitUntil ([&] { return probe->getFrameExtents (window).has_value(); }, stepTimeoutMs))
+            << "the window manager never framed the window";
+    }
+
+    /** The session state in "standalone.xml" as it is now; null when there is none. */
+    std::unique_ptr<juce::XmlElement> readStoredState() const
+    {
+        return decodeState (juce::PropertiesFile (settingsFile, settingsOptions()).getValue ("filterState"));
+    }
+
+    /** The window's place in "standalone.xml" as it is now; (-1, -1) when there is none. */
+    juce::Point<int> readStoredPlace() const
+    {
+        const juce::PropertiesFile settings (settingsFile, settingsOptions());
+        return { settings.getIntValue ("windowX", -1), settings.getIntValue ("windowY", -1) };
+    }
+
+    /** Waits until the program has written this parameter's value to "standalone.xml". */
+    bool waitForStoredParameter (const juce::String& id, double value) const
+    {
+        return waitUntil ([&]
+        {
+            const auto state = readStoredState();
+            return state != nullptr && readParameters (*state)[id] == value;
+        }, stepTimeoutMs);
     }
 
     juce::File scratch, userFolder, runtimeFolder, settingsFile;

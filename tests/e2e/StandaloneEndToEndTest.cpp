@@ -20,21 +20,23 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
 
         ScopedProcess second (juce::StringArray { QS_APP_PATH }, applicationEnvironment(),
                               scratch.getChildFile ("application-second.log"));
-        ASSERT_TRUE (second.waitForExit (15000)) << "the second instance kept running";
+        ASSERT_TRUE (second.waitForExit (stepTimeoutMs)) << "the second instance kept running";
         EXPECT_EQ (second.getExitCode(), 0);
         EXPECT_TRUE (second.readLog().contains ("already running")) << second.readLog();
         EXPECT_TRUE (application->isRunning());
-        EXPECT_TRUE (waitUntil ([&] { return probe->isAbove (window, cover); }, 5000)) << "the window was not brought to the front";
+        EXPECT_TRUE (waitUntil ([&] { return probe->isAbove (window, cover); }, stepTimeoutMs)) << "the window was not brought to the front";
         probe->removeCovers();
     }
 
     ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
     ASSERT_NO_FATAL_FAILURE (takeScreenshot());
 
+    // The program hears of the move through its event loop and writes the
+    // place; the place saved at the quit then proves the save.
     const juce::Point<int> movedTo (37, 53);
     probe->move (window, movedTo);
-    juce::Thread::sleep (500);
-    ASSERT_EQ (probe->getBounds (window).getPosition(), movedTo);
+    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() == movedTo; }, stepTimeoutMs));
+    ASSERT_TRUE (waitUntil ([&] { return readStoredPlace() == movedTo; }, stepTimeoutMs)) << "the program never stored the moved place";
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 
     juce::Point<int> saved;
@@ -64,13 +66,13 @@ TEST_F (StandaloneEndToEnd, ProcessesBothModelsAndKeepsItsSettingsBetweenRuns)
 
     // A closed terminal: the window's new place and the session are saved too.
     ASSERT_NO_FATAL_FAILURE (startApplication (3, false));
-    // Moved once the program has placed its window; it hears of the move
-    // through its event loop, and the saved place then proves the save.
-    juce::Thread::sleep (1000);
+    // Moved once the program has placed its window where it was left.
+    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() == movedTo; }, stepTimeoutMs))
+        << "the window opened at " << probe->getBounds (window).toString();
     const juce::Point<int> movedAgain (90, 70);
     probe->move (window, movedAgain);
-    juce::Thread::sleep (500);
-    ASSERT_EQ (probe->getBounds (window).getPosition(), movedAgain);
+    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() == movedAgain; }, stepTimeoutMs));
+    ASSERT_TRUE (waitUntil ([&] { return readStoredPlace() == movedAgain; }, stepTimeoutMs)) << "the program never stored the moved place";
     ASSERT_NO_FATAL_FAILURE (quitApplication (SIGHUP));
 
     auto thirdState = readSavedState (saved);
@@ -134,35 +136,47 @@ TEST_F (StandaloneEndToEnd, TheEditorDrivesTheEffectOnLiveAudioAndLooksAsReviewe
     ASSERT_EQ (probe->getBounds (window).getWidth(), 930) << "the window shows no product editor";
     ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-361"));
 
-    // The big switch turns the "180" model on.
-    probe->click (onScreen (modelSwitchCentre));
-    juce::Thread::sleep (500);
+    // The big switch turns the "180" model on: the black panel shows, and
+    // the engine's envelopes settle on the new model as they did at the start.
+    ASSERT_TRUE (changesLook (plateArea, [&] { probe->click (onScreen (modelSwitchCentre)); })) << "the switch did not turn";
+    ASSERT_NO_FATAL_FAILURE (letAudioRun (0.5));
     ASSERT_NO_FATAL_FAILURE (checkProcessing (1));
 
     // A tone lights the meter; silence brings it back to its first frame.
     {
         juce::AudioBuffer<float> recorded;
-        bool played = false;
-        std::thread player ([&] { played = loop->playAndRecord (makeTone (4.0, 0.5f), recorded, 30000); });
-        juce::Thread::sleep (2000);
-        const auto lit = meterFrame (meterFrames);
+        std::atomic<bool> played { false }, done { false };
+        std::thread player ([&]
+        {
+            played = loop->playAndRecord (makeTone (6.0, 0.5f), recorded, 60000);
+            done = true;
+        });
+        // The meter follows the tone's steady level: read once it has risen
+        // and holds (two reads alike), while the tone still plays.
+        auto lit = 0, previous = -1;
+        const auto risen = waitUntil ([&]
+        {
+            previous = std::exchange (lit, meterFrame (meterFrames));
+            return (lit > 5 && lit == previous) || done;
+        }, stepTimeoutMs);
+        const auto whilePlaying = ! done;
         player.join();
         ASSERT_TRUE (played);
+        EXPECT_TRUE (risen && whilePlaying) << "the meter does not show the tone: frame " << lit;
         EXPECT_GT (lit, 5) << "the meter does not show the tone";
         EXPECT_LT (lit, 23);
     }
 
-    juce::Thread::sleep (3000);
-    EXPECT_EQ (meterFrame (meterFrames), 0) << "the meter does not fall back at silence";
+    EXPECT_TRUE (waitUntil ([&] { return meterFrame (meterFrames) == 0; }, stepTimeoutMs)) << "the meter does not fall back at silence";
     ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-180"));
 
     // Back to the "361" model: the cassette turns "Vocal Mod" on, the dry knob goes down.
-    probe->click (onScreen (modelSwitchCentre));
-    juce::Thread::sleep (500);
-    probe->click (onScreen (cassetteCentre));
-    juce::Thread::sleep (800);
-    probe->drag (onScreen (whiteDryKnobCentre), onScreen (whiteDryKnobCentre + juce::Point<int> (0, 60)), 12);
-    juce::Thread::sleep (300);
+    ASSERT_TRUE (changesLook (plateArea, [&] { probe->click (onScreen (modelSwitchCentre)); })) << "the switch did not turn back";
+    ASSERT_TRUE (changesLook (cassetteArea, [&] { probe->click (onScreen (cassetteCentre)); })) << "the cassette did not move";
+    ASSERT_TRUE (changesLook (whiteDryKnobArea, [&]
+    {
+        probe->drag (onScreen (whiteDryKnobCentre), onScreen (whiteDryKnobCentre + juce::Point<int> (0, 60)), 12);
+    })) << "the knob did not turn";
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 
     juce::Point<int> saved;
@@ -188,7 +202,6 @@ TEST_F (StandaloneEndToEnd, TheEditorDrivesTheEffectOnLiveAudioAndLooksAsReviewe
     ASSERT_NO_FATAL_FAILURE (prepareSettings (encodeState (*state)));
 
     ASSERT_NO_FATAL_FAILURE (startApplication (2));
-    juce::Thread::sleep (500);
     ASSERT_NO_FATAL_FAILURE (expectLooksAsReviewed ("editor-scribble"));
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
@@ -204,19 +217,24 @@ TEST_F (StandaloneEndToEnd, UnderAWindowManagerTheWindowOpensWhereItWasLeftAndOn
     ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
 
     // Framed and placed by the window manager first, then moved as a user would.
-    juce::Thread::sleep (1000);
+    ASSERT_NO_FATAL_FAILURE (waitForFrame());
     const auto first = probe->getBounds (window).getPosition();
     probe->move (window, { 200, 150 });
-    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() != first; }, 5000));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() != first; }, stepTimeoutMs)) << "the window did not move";
     const auto left = probe->getBounds (window).getPosition();
+    const auto frame = probe->getFrameExtents (window).value_or (juce::BorderSize<int>());
+    // The frame's corner is what is stored; once it is, the program knows the place.
+    const auto leftFrame = left - juce::Point<int> (frame.getLeft(), frame.getTop());
+    ASSERT_TRUE (waitUntil ([&] { return readStoredPlace() == leftFrame; }, stepTimeoutMs))
+        << "the program never stored the moved place " << leftFrame.toString() << ", but " << readStoredPlace().toString();
 
     for (int run = 2; run <= 4; ++run)
     {
         ASSERT_NO_FATAL_FAILURE (closeByTitleBar());
         ASSERT_NO_FATAL_FAILURE (startApplication (run, false));
-        juce::Thread::sleep (1000);
-        EXPECT_EQ (probe->getBounds (window).getPosition(), left) << "start " << run;
+        ASSERT_NO_FATAL_FAILURE (waitForFrame());
+        EXPECT_TRUE (waitUntil ([&] { return probe->getBounds (window).getPosition() == left; }, stepTimeoutMs))
+            << "start " << run << ": " << probe->getBounds (window).toString() << " instead of " << left.toString();
     }
 
     ASSERT_NO_FATAL_FAILURE (closeByTitleBar());
@@ -232,14 +250,39 @@ TEST_F (StandaloneEndToEnd, UnderAWindowManagerTheWindowOpensWhereItWasLeftAndOn
     }
 
     ASSERT_NO_FATAL_FAILURE (startApplication (5, false));
-    juce::Thread::sleep (1500);
-    const auto bounds = probe->getBounds (window);
+    ASSERT_NO_FATAL_FAILURE (waitForFrame());
     const juce::Rectangle<int> screen (0, 0, 1280, 800);
+    // Zoomed and moved by the program once the window manager has framed it.
+    waitUntil ([&]
+    {
+        const auto shown = probe->getBounds (window);
+        return screen.contains (shown) && shown.getY() > 0 && shown.getWidth() > 930;
+    }, stepTimeoutMs);
+    const auto bounds = probe->getBounds (window);
     EXPECT_TRUE (screen.contains (bounds)) << bounds.toString();
     EXPECT_GT (bounds.getY(), 0) << "the title bar is on the screen too";
     EXPECT_GT (bounds.getWidth(), 930) << "zoomed as far as the screen allows: " << bounds.toString();
     ASSERT_NO_FATAL_FAILURE (closeByTitleBar());
     EXPECT_EQ (readPreference ("userScalePercent"), "200") << "the chosen zoom is kept";
+}
+
+// A close request that comes as soon as the window manager has framed the
+// window quits the program at once: it must not wait unread until the
+// pointer next moves. Several starts, as only some bring the request at the
+// moment when the program had read it from the display without handling it.
+TEST_F (StandaloneEndToEnd, UnderAWindowManagerACloseRightAfterTheStartQuits)
+{
+    ASSERT_NO_FATAL_FAILURE (startWindowManager());
+    ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
+
+    for (int run = 1; run <= 10; ++run)
+    {
+        ASSERT_NO_FATAL_FAILURE (startApplication (run, false));
+        ASSERT_NO_FATAL_FAILURE (waitForFrame());
+        probe->requestClose (window);
+        ASSERT_TRUE (application->waitForExit (quitTimeoutMs)) << "start " << run << ": the close request went unheard";
+        EXPECT_EQ (application->getExitCode(), 0) << application->readLog();
+    }
 }
 
 // A JACK server that stops under the program is told in the window; once it
@@ -254,14 +297,14 @@ TEST_F (StandaloneEndToEnd, AStoppedJackServerIsToldAndTheDeviceReopensWhenItIsB
 
     loop.reset();
     jackServer.reset();
-    EXPECT_NE (probe->findWindow (messageTitle, 10000), 0UL) << "the loss is not told";
+    EXPECT_NE (probe->findWindow (messageTitle, stepTimeoutMs), 0UL) << "the loss is not told";
     EXPECT_TRUE (application->isRunning());
 
     ASSERT_NO_FATAL_FAILURE (startJackServer());
     ASSERT_NO_FATAL_FAILURE (connectApplication());
-    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, 10000)) << "the message outlived the loss";
+    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, stepTimeoutMs)) << "the message outlived the loss";
 
-    juce::Thread::sleep (3000);
+    ASSERT_NO_FATAL_FAILURE (letAudioRun (settleSeconds));
     ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
@@ -280,7 +323,7 @@ TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoAndTheServerIsUsedOn
                                                    scratch.getChildFile ("application-no-server.log"));
     window = probe->findWindow (applicationTitle, startTimeoutMs);
     ASSERT_NE (window, 0UL) << application->readLog();
-    EXPECT_NE (probe->findWindow (messageTitle, 10000), 0UL) << "the missing device is not told";
+    EXPECT_NE (probe->findWindow (messageTitle, stepTimeoutMs), 0UL) << "the missing device is not told";
 
     const auto log = application->readLog();
     EXPECT_EQ (juce::StringArray::fromLines (log.trim()).size(), 1) << log;
@@ -288,8 +331,8 @@ TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoAndTheServerIsUsedOn
 
     ASSERT_NO_FATAL_FAILURE (startJackServer());
     ASSERT_NO_FATAL_FAILURE (connectApplication());
-    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, 10000)) << "the message outlived the wait";
-    juce::Thread::sleep (3000);
+    EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (messageTitle).isEmpty(); }, stepTimeoutMs)) << "the message outlived the wait";
+    ASSERT_NO_FATAL_FAILURE (letAudioRun (settleSeconds));
     ASSERT_NO_FATAL_FAILURE (checkProcessing (0));
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
@@ -298,64 +341,46 @@ TEST_F (StandaloneEndToEnd, WithoutAJackServerTheStartSaysSoAndTheServerIsUsedOn
 // editor: what lay under it is painted again.
 TEST_F (StandaloneEndToEnd, AClosedMenuLeavesNoPictureOnTheEditor)
 {
+    const juce::Rectangle<int> underTheMenu (850, 50, 75, 230);
+    const auto reference = juce::ImageFileFormat::loadFrom (referenceScreenshot ("editor-361"));
+    ASSERT_TRUE (reference.isValid());
+    const auto expected = reference.getClippedImage (underTheMenu);
+
     ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
     ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
-    juce::Thread::sleep (1000);
+    ASSERT_TRUE (waitUntil ([&] { return ScreenshotComparison (captureArea (window, underTheMenu), expected).matches(); }, stepTimeoutMs))
+        << "the editor never showed as reviewed before the menu opened";
 
     // The burger menu, "Export...", "Current state": the chooser covers the
-    // middle of the editor, the menu lay over its right edge.
-    // The submenu opens while the pointer rests on its item; the pointer then
-    // goes along the item's row into it. On a busy machine the submenu can
-    // miss the pointer's rest, so a walk that opens no chooser is dismissed
-    // on the bare plate and walked again.
-    const auto openExportChooser = [&]
-    {
-        probe->movePointer (onScreen (burgerButtonCentre));
-        juce::Thread::sleep (400);
-        probe->click (onScreen (burgerButtonCentre));
-        juce::Thread::sleep (1000);
+    // middle of the editor, the menu lay over its right edge. The keys walk
+    // the menu from its end, so no pointer's rest decides whether the
+    // submenu opens: a submenu that opens only sometimes fails here.
+    probe->movePointer (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (400);
+    probe->click (onScreen (burgerButtonCentre));
+    ASSERT_NE (waitForMenus (1), 0UL) << "the burger menu did not open";
 
-        for (int step = 0; step <= 8; ++step)
-        {
-            probe->movePointer (onScreen (exportItem + juce::Point<int> (-step * 4, 0)));
-            juce::Thread::sleep (step == 0 ? 1200 : 60);
-        }
+    probe->pressKey ("Up");
+    probe->pressKey ("Up");
+    probe->pressKey ("Right");
+    ASSERT_NE (waitForMenus (2), 0UL) << "the export submenu did not open";
+    probe->pressKey ("Return");
 
-        for (int step = 1; step <= 8; ++step)
-        {
-            probe->movePointer (onScreen (exportItem + (currentStateItem - exportItem) * step / 8));
-            juce::Thread::sleep (60);
-        }
-
-        juce::Thread::sleep (500);
-        probe->click (onScreen (currentStateItem));
-        return probe->findWindow ("Choose destination file", 10000);
-    };
-
-    auto chooser = openExportChooser();
-
-    for (int attempt = 1; chooser == 0 && attempt < 3; ++attempt)
-    {
-        probe->click (onScreen (barePlate));
-        juce::Thread::sleep (1000);
-        chooser = openExportChooser();
-    }
-
+    const auto chooser = probe->findWindow ("Choose destination file", stepTimeoutMs);
     ASSERT_NE (chooser, 0UL) << "no file chooser";
-    juce::Thread::sleep (1000);
+    ASSERT_TRUE (waitForMenusClosed()) << "the menus stayed open beside the chooser";
 
-    // Taken with the pointer where the menu left it: a pointer moved over the
-    // editor would have it paint again, whatever the menu left behind.
-    const juce::Rectangle<int> underTheMenu (850, 50, 75, 230);
-    const auto shot = probe->capture (window);
-    const auto reference = juce::ImageFileFormat::loadFrom (referenceScreenshot ("editor-361"));
-    ASSERT_TRUE (shot.isValid() && reference.isValid());
-    const ScreenshotComparison comparison (shot.getClippedImage (underTheMenu), reference.getClippedImage (underTheMenu));
+    // The pointer has not moved since the menu opened: a pointer moved over
+    // the editor would have it paint again, whatever the menu left behind.
+    // What lay under the menu comes back once the editor has painted.
+    auto shown = captureArea (window, underTheMenu);
+    waitUntil ([&] { return ScreenshotComparison (shown = captureArea (window, underTheMenu), expected).matches(); }, stepTimeoutMs);
+    const ScreenshotComparison comparison (shown, expected);
     EXPECT_TRUE (comparison.matches()) << comparison.describe();
 
     // Its "Cancel" button, near its lower right corner.
     probe->click (probe->getBounds (chooser).getPosition() + juce::Point<int> (455, 475));
-    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows ("Choose destination file").isEmpty(); }, 5000));
+    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows ("Choose destination file").isEmpty(); }, stepTimeoutMs)) << "the chooser did not close";
     ASSERT_NO_FATAL_FAILURE (quitApplication());
 }
 
@@ -365,25 +390,26 @@ TEST_F (StandaloneEndToEnd, APreferenceAndTheStateSurviveASuddenEnd)
 {
     ASSERT_NO_FATAL_FAILURE (prepareSettings ({}));
     ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
-    juce::Thread::sleep (1000);
+    ASSERT_TRUE (waitUntil ([&] { return readPreference ("showScribbles").isNotEmpty(); }, stepTimeoutMs)) << "no preferences written at the start";
     ASSERT_EQ (readPreference ("showScribbles"), "true");
 
     // The "180" model, then "Show scribbles" off in the preferences that the burger menu opens.
-    probe->click (onScreen (modelSwitchCentre));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (changesLook (plateArea, [&] { probe->click (onScreen (modelSwitchCentre)); })) << "the switch did not turn";
 
-    for (const auto target : { burgerButtonCentre, preferencesItem })
-    {
-        probe->movePointer (onScreen (target));
-        juce::Thread::sleep (400);
-        probe->click (onScreen (target));
-        juce::Thread::sleep (800);
-    }
+    probe->movePointer (onScreen (burgerButtonCentre));
+    juce::Thread::sleep (400);
+    probe->click (onScreen (burgerButtonCentre));
+    const auto menu = waitForMenus (1);
+    ASSERT_NE (menu, 0UL) << "the burger menu did not open";
+    ASSERT_TRUE (changesLook (preferencesArea, [&] { clickMenuItem (menu, onScreen (preferencesItem)); }))
+        << "the preferences window did not show";
+    ASSERT_TRUE (waitForMenusClosed()) << "the menu stayed open";
 
     probe->click (onScreen (showScribblesBox));
-    ASSERT_TRUE (waitUntil ([&] { return readPreference ("showScribbles") == "false"; }, 2000)) << "the preference is not written when it changes";
+    ASSERT_TRUE (waitUntil ([&] { return readPreference ("showScribbles") == "false"; }, stepTimeoutMs)) << "the preference is not written when it changes";
 
-    juce::Thread::sleep (4000);
+    // Ended once the session with the new model is on disk, as a few seconds' wait would find it.
+    ASSERT_TRUE (waitForStoredParameter ("model", 1.0)) << "the session with the new model was never written";
     ASSERT_TRUE (application->sendSignal (SIGKILL));
     ASSERT_TRUE (application->waitForExit (quitTimeoutMs));
 

@@ -267,6 +267,22 @@ void XDisplayProbe::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     XSync (pimpl->display, False);
 }
 
+void XDisplayProbe::pressKey (const juce::String& keysymName) const
+{
+    const auto keysym = XStringToKeysym (keysymName.toRawUTF8());
+    const auto keycode = keysym != NoSymbol ? static_cast<unsigned int> (XKeysymToKeycode (pimpl->display, keysym)) : 0u;
+    jassert (keycode != 0);
+
+    if (keycode == 0)
+        return;
+
+    XTestFakeKeyEvent (pimpl->display, keycode, True, CurrentTime);
+    XSync (pimpl->display, False);
+    juce::Thread::sleep (30);
+    XTestFakeKeyEvent (pimpl->display, keycode, False, CurrentTime);
+    XSync (pimpl->display, False);
+}
+
 void XDisplayProbe::requestClose (unsigned long window) const
 {
     // What a title bar's close button sends, through the window manager or not.

@@ -67,6 +67,10 @@ public:
     /** Asks the window manager to minimise the window, as its title bar's button does. */
     void minimise (unsigned long window) const;
 
+    /** Presses and releases a key, named as X names its keysym ("Up",
+        "Return", "Escape"); it goes to the window that has the focus. */
+    void pressKey (const juce::String& keysymName) const;
+
 private:
     struct Pimpl;
     explicit XDisplayProbe (std::unique_ptr<Pimpl>);

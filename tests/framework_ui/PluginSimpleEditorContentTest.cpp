@@ -77,11 +77,9 @@ TEST (PluginSimpleEditorContent, StartsOnceAndRefreshesOnEveryStateLoad)
 
 TEST (PluginSimpleEditorContent, DatabaseMessagesComeOncePerProcessFactoryFirst)
 {
-    // The messages belong to the process: a repeated run finds them claimed.
-    static bool ranBefore = false;
-
-    if (std::exchange (ranBefore, true))
-        GTEST_SKIP() << "the database messages were claimed by an earlier run in this process";
+    // The messages belong to the process: an earlier case or run in this
+    // process may have claimed them, so the case starts from none shown.
+    const zt::PluginSimpleEditorContent::ScopedMessageClaimsReset freshClaims;
 
     EditorTestFolders folders (EditorTestFolders::Databases::factoryMissingFolderForUser);
     auto core = createStartedCore();

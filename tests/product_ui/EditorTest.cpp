@@ -10,6 +10,7 @@
 #include "framework/core/PluginAutomation.h"
 #include "framework/resources/PlatformFolders.h"
 #include "framework/resources/PluginResources.h"
+#include "framework_ui/BoxFiles.h"
 #include "framework_ui/BoxSpriteComponent.h"
 #include "framework_ui/ProSlider.h"
 #include "framework_ui/RichTextButton.h"
@@ -571,6 +572,9 @@ TEST_F (EditorTest, TheEditorsOfOneProcessShareTheirKnobLooks)
 // The installation without its sprite archives: the resources start, the editor does not.
 TEST (EditorAssets, WithoutTheSpriteArchivesTheCoreShowsTheReinstallLabel)
 {
+    // The box folder is kept for the whole process once set: an earlier
+    // test's installation with its archives must not answer for this one.
+    const zt::box::ScopedBoxFilesReset freshBoxFiles;
     ProductFolders folders;
     auto core = createStandaloneCore();
     ASSERT_NE (core, nullptr);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 
@@ -50,10 +51,27 @@ void notifyFromWorker (zt::RealtimeSafeNotifier& notifier, int times = 1)
     }).join();
 }
 
-// Keeps the message loop away until the dispatcher has surely queued its dispatch.
-void letDispatcherQueue()
+// Keeps the message loop away until the dispatcher has queued its dispatch on
+// the message thread, with the notifications still waiting in it.
+::testing::AssertionResult dispatchQueuedFor (std::initializer_list<const zt::RealtimeSafeNotifier*> notifiers)
 {
-    juce::Thread::sleep (100);
+    // Generous: a sanitizer or a busy machine slows the dispatcher's thread a lot.
+    constexpr auto timeout = std::chrono::seconds (30);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+    while (! zt::DispatcherThread::getInstance().isDispatchQueued())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure() << "the dispatcher queued no dispatch within 30 s";
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    for (const auto* notifier : notifiers)
+        if (! notifier->isPending())
+            return ::testing::AssertionFailure() << "a notification was handled before the message loop ran";
+
+    return ::testing::AssertionSuccess();
 }
 } // namespace
 
@@ -198,7 +216,7 @@ TEST (DispatcherThread, DestroyingLastNotifierWithDispatchQueuedReturnsAndNeverC
     notifier->callback = [&] { if (destroyed) ++callsAfterDestruction; };
 
     notifyFromWorker (*notifier);
-    letDispatcherQueue();
+    ASSERT_TRUE (dispatchQueuedFor ({ notifier.get() }));
 
     const auto start = std::chrono::steady_clock::now();
     notifier.reset();
@@ -207,6 +225,7 @@ TEST (DispatcherThread, DestroyingLastNotifierWithDispatchQueuedReturnsAndNeverC
 
     EXPECT_LT (took, std::chrono::seconds (2)) << "the dispatcher must not hold up the message thread";
     EXPECT_FALSE (dispatcher.isThreadRunning());
+    EXPECT_TRUE (dispatcher.isDispatchQueued()) << "the dispatch outlives the stopped run";
 
     // The queued dispatch arrives with nobody left and does nothing.
     runMessageLoopFor (100);
@@ -222,11 +241,12 @@ TEST (DispatcherThread, RestartWhileOldDispatchIsStillQueued)
 {
     auto first = std::make_unique<CountingNotifier>();
     notifyFromWorker (*first);
-    letDispatcherQueue();
+    ASSERT_TRUE (dispatchQueuedFor ({ first.get() }));
     first.reset();
 
     // Restarted before the old dispatch has been delivered.
     CountingNotifier next;
+    ASSERT_TRUE (zt::DispatcherThread::getInstance().isDispatchQueued()) << "the old dispatch is still queued at the restart";
     notifyFromWorker (next);
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return next.calls == 1; }));
@@ -243,7 +263,7 @@ TEST (DispatcherThread, NotifierDestroyedWhileQueuedIsSkipped)
 
     notifyFromWorker (*doomed);
     notifyFromWorker (survivor);
-    letDispatcherQueue();
+    ASSERT_TRUE (dispatchQueuedFor ({ doomed.get(), &survivor }));
     doomed.reset();
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return survivor.calls == 1; }));
