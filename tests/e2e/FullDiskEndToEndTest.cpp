@@ -73,9 +73,10 @@ protected:
         ASSERT_EQ (readPreference ("showScribbles"), "true");
     }
 
+    /** Turns the model switch and waits until the plate shows the other model. */
     void flipModel()
     {
-        probe->click (onScreen (modelSwitchCentre));
+        ASSERT_TRUE (changesLook (plateArea, [&] { probe->click (onScreen (modelSwitchCentre)); })) << "the switch did not turn";
     }
 
     /** Quit asked on a full disk: one message, the program still there
@@ -103,7 +104,7 @@ TEST_F (FullDiskEndToEnd, WhatCannotBeSavedIsToldWrittenOnceSpaceReturnsAndSaidA
 
     // The session cannot be written: told once.
     ASSERT_NO_FATAL_FAILURE (fillDisk());
-    flipModel();
+    ASSERT_NO_FATAL_FAILURE (flipModel());
     const auto first = probe->findWindow (notSavedTitle, 15000);
     ASSERT_NE (first, 0UL) << "the full disk is not told\n" << application->readLog();
     EXPECT_EQ (savedModel(), 0.0) << "the old file stays whole";
@@ -112,14 +113,8 @@ TEST_F (FullDiskEndToEnd, WhatCannotBeSavedIsToldWrittenOnceSpaceReturnsAndSaidA
     ASSERT_TRUE (waitUntil ([&] { return probe->findWindows (notSavedTitle).isEmpty(); }, 5000));
 
     // Then the preferences cannot be written either: told again, for them.
-    for (const auto target : { burgerButtonCentre, preferencesItem })
-    {
-        probe->movePointer (onScreen (target));
-        juce::Thread::sleep (400);
-        probe->click (onScreen (target));
-        juce::Thread::sleep (800);
-    }
-
+    ASSERT_TRUE (changesLook (preferencesArea, [&] { chooseBurgerMenuItem (preferencesItem); }))
+        << "the preferences window did not show";
     probe->click (onScreen (showScribblesBox));
     EXPECT_NE (probe->findWindow (notSavedTitle, 15000), 0UL) << "the preferences that cannot be written are not told";
     EXPECT_EQ (readPreference ("showScribbles"), "true");
@@ -130,10 +125,15 @@ TEST_F (FullDiskEndToEnd, WhatCannotBeSavedIsToldWrittenOnceSpaceReturnsAndSaidA
     EXPECT_TRUE (waitUntil ([&] { return savedModel() == 1.0; }, 15000)) << "the session is not tried again";
     EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (notSavedTitle).isEmpty(); }, 10000)) << "the message outlived the failure";
 
+    // The preferences window lies over the model switch: closed first.
+    const auto preferences = probe->findWindow ("Preferences", stepTimeoutMs);
+    ASSERT_NE (preferences, 0UL) << "the preferences window is not there";
+    probe->requestClose (preferences);
+    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows ("Preferences").isEmpty(); }, stepTimeoutMs)) << "the preferences window stayed open";
+
     // Full again at quit (Ctrl+C): one message, then the end.
     ASSERT_NO_FATAL_FAILURE (fillDisk());
-    flipModel();
-    juce::Thread::sleep (300); // paces the click before the quit
+    ASSERT_NO_FATAL_FAILURE (flipModel());
     ASSERT_TRUE (application->sendSignal (SIGINT));
     ASSERT_NO_FATAL_FAILURE (expectOneMessageThenTheEnd());
     EXPECT_EQ (savedModel(), 1.0) << "the last file written stays whole";
@@ -153,8 +153,7 @@ TEST_F (FullDiskEndToEnd, EveryWayOfQuittingSaysWhatCouldNotBeSaved)
         SCOPED_TRACE (way);
         ASSERT_NO_FATAL_FAILURE (startAndSettle (++run));
         ASSERT_NO_FATAL_FAILURE (fillDisk());
-        flipModel();
-        juce::Thread::sleep (300); // paces the click before the quit
+        ASSERT_NO_FATAL_FAILURE (flipModel());
         ASSERT_NO_FATAL_FAILURE (quit());
         ASSERT_NO_FATAL_FAILURE (expectOneMessageThenTheEnd());
         ASSERT_NO_FATAL_FAILURE (freeDisk());

@@ -37,8 +37,10 @@ public:
 
     juce::String readLog() const { return logFile.loadFileAsString(); }
 
-    /** Stops the process: SIGTERM, then SIGKILL after graceMs. */
-    void stop (int graceMs = 3000);
+    /** Stops the process: SIGTERM, then SIGKILL after graceMs. The grace is
+        long because a JACK server killed outright keeps its place in the
+        machine's registry of servers, which holds only a few. */
+    void stop (int graceMs = 15000);
 
 private:
     void reap (int status);

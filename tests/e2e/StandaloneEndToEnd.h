@@ -126,20 +126,45 @@ protected:
         ASSERT_TRUE (juce::File (QS_APP_PATH).existsAsFile()) << QS_APP_PATH;
         ASSERT_TRUE (display.start (scratch, screenSize)) << display.server->readLog();
 
-        serverName = "qs-e2e-" + juce::String (getpid());
         ASSERT_NO_FATAL_FAILURE (startJackServer());
 
         probe = XDisplayProbe::open (display.name);
         ASSERT_NE (probe, nullptr);
     }
 
-    /** The named JACK server and the test's own client of it. */
+    /** The named JACK server and the test's own client of it. The first
+        start takes a name of a small set that no live server has; later
+        starts keep it, as the program knows the server by it.
+
+        JACK keeps a machine-wide registry of a few servers, and a server
+        that ends without tidying up (killed, or on a loaded machine) keeps
+        its place there for good, unless a server of the same name starts
+        later and takes the place back. With names of a set, such places are
+        taken back, and the registry never fills with test servers. */
     void startJackServer()
     {
+        constexpr int serverNames = 6;
         const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (2 * startTimeoutMs);
+        const auto keepName = serverName.isNotEmpty();
 
-        for (;;)
+        for (int attempt = 0;; ++attempt)
         {
+            if (! keepName)
+            {
+                serverName = "qs-e2e-" + juce::String (attempt % serverNames + 1);
+
+                // A name in use by another run's live server is passed over.
+                if (JackLoopClient::open (serverName, "qs_e2e_probe", 0) != nullptr)
+                {
+                    ASSERT_LT (juce::Time::getMillisecondCounter(), deadline) << "every test server name is in use by a live server";
+
+                    if (attempt % serverNames == serverNames - 1)
+                        juce::Thread::sleep (500);
+
+                    continue;
+                }
+            }
+
             jackServer = std::make_unique<ScopedProcess> (
                 juce::StringArray { "/usr/bin/jackd", "-n", serverName, "-r", "-S", "-t", "2000", "-d", "dummy", "-r", "44100", "-p", juce::String (jackBlockSize) },
                 juce::StringArray { "JACK_NO_AUDIO_RESERVATION=1" }, scratch.getChildFile ("jackd-" + juce::String (++jackStarts) + ".log"));
@@ -150,11 +175,14 @@ protected:
             if (loop != nullptr || juce::Time::getMillisecondCounter() >= deadline)
                 break;
 
-            // JACK keeps a few servers per machine: with other test runs
-            // beside this one its registry can be full, and the server ends
-            // at once. It waits for a place; any other end is a failure.
-            ASSERT_TRUE (jackServer->readLog().contains ("Too many servers already active")) << jackServer->readLog();
-            juce::Thread::sleep (500);
+            // Another test run's live server has the name ("server `...'
+            // already active"), or the registry is full of other servers
+            // ("Too many servers already active"): the next name, after a
+            // pause once every name was tried. Any other end is a failure.
+            ASSERT_TRUE (jackServer->readLog().contains ("already active")) << jackServer->readLog();
+
+            if (keepName || attempt % serverNames == serverNames - 1)
+                juce::Thread::sleep (500);
         }
 
         ASSERT_NE (loop, nullptr) << jackServer->readLog();
@@ -500,6 +528,20 @@ protected:
         // quarter second; this pause only paces the click after the highlight.
         juce::Thread::sleep (300);
         probe->click (itemOnScreen);
+    }
+
+    /** Opens the burger menu and chooses the item at that place of the
+        window, waiting for the menu to open, follow the pointer and close. */
+    void chooseBurgerMenuItem (juce::Point<int> item)
+    {
+        probe->movePointer (onScreen (burgerButtonCentre));
+        // Paces the press after the pointer's arrival, as a hand would.
+        juce::Thread::sleep (400);
+        probe->click (onScreen (burgerButtonCentre));
+        const auto menu = waitForMenus (1);
+        ASSERT_NE (menu, 0UL) << "the burger menu did not open";
+        ASSERT_NO_FATAL_FAILURE (clickMenuItem (menu, onScreen (item)));
+        ASSERT_TRUE (waitForMenusClosed()) << "the menu stayed open after its item was chosen";
     }
 
     /** Under a window manager: waits until it has framed the window and told its frame. */

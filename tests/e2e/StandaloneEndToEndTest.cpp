@@ -396,14 +396,8 @@ TEST_F (StandaloneEndToEnd, APreferenceAndTheStateSurviveASuddenEnd)
     // The "180" model, then "Show scribbles" off in the preferences that the burger menu opens.
     ASSERT_TRUE (changesLook (plateArea, [&] { probe->click (onScreen (modelSwitchCentre)); })) << "the switch did not turn";
 
-    probe->movePointer (onScreen (burgerButtonCentre));
-    juce::Thread::sleep (400);
-    probe->click (onScreen (burgerButtonCentre));
-    const auto menu = waitForMenus (1);
-    ASSERT_NE (menu, 0UL) << "the burger menu did not open";
-    ASSERT_TRUE (changesLook (preferencesArea, [&] { clickMenuItem (menu, onScreen (preferencesItem)); }))
+    ASSERT_TRUE (changesLook (preferencesArea, [&] { chooseBurgerMenuItem (preferencesItem); }))
         << "the preferences window did not show";
-    ASSERT_TRUE (waitForMenusClosed()) << "the menu stayed open";
 
     probe->click (onScreen (showScribblesBox));
     ASSERT_TRUE (waitUntil ([&] { return readPreference ("showScribbles") == "false"; }, stepTimeoutMs)) << "the preference is not written when it changes";

@@ -181,19 +181,8 @@ TEST_F (WindowPlacementEndToEnd, TheAudioSettingsLeaveNothingPaintedWhenTheyClos
     const auto before = captureWindow();
     ASSERT_TRUE (before.isValid());
 
-    // On a busy machine the menu may open after the pause that paces the
-    // gesture, and the item's click miss it: the gesture is made again.
-    unsigned long dialog = 0;
-    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-
-    while (dialog == 0 && juce::Time::getMillisecondCounter() < deadline)
-    {
-        probe->click (onScreen (burgerButtonCentre));
-        juce::Thread::sleep (500);
-        probe->click (onScreen (audioSettingsItem));
-        dialog = probe->findWindow (dialogTitle, 2000);
-    }
-
+    ASSERT_NO_FATAL_FAILURE (chooseBurgerMenuItem (audioSettingsItem));
+    const auto dialog = probe->findWindow (dialogTitle, stepTimeoutMs);
     ASSERT_NE (dialog, 0UL) << "the audio settings did not open";
     const auto dialogArea = probe->getFrameExtents (dialog).value_or (juce::BorderSize<int>())
                                 .addedTo (probe->getBounds (dialog))
