@@ -125,11 +125,9 @@ TEST_F (FullDiskEndToEnd, WhatCannotBeSavedIsToldWrittenOnceSpaceReturnsAndSaidA
     EXPECT_TRUE (waitUntil ([&] { return savedModel() == 1.0; }, 15000)) << "the session is not tried again";
     EXPECT_TRUE (waitUntil ([&] { return probe->findWindows (notSavedTitle).isEmpty(); }, 10000)) << "the message outlived the failure";
 
-    // The preferences window lies over the model switch: closed first.
-    const auto preferences = probe->findWindow ("Preferences", stepTimeoutMs);
-    ASSERT_NE (preferences, 0UL) << "the preferences window is not there";
-    probe->requestClose (preferences);
-    ASSERT_TRUE (waitUntil ([&] { return probe->findWindows ("Preferences").isEmpty(); }, stepTimeoutMs)) << "the preferences window stayed open";
+    // The preferences panel lies over the model switch: the menu's item hides it again.
+    ASSERT_TRUE (changesLook (preferencesArea, [&] { chooseBurgerMenuItem (preferencesItem); }))
+        << "the preferences window did not close";
 
     // Full again at quit (Ctrl+C): one message, then the end.
     ASSERT_NO_FATAL_FAILURE (fillDisk());
