@@ -1,30 +1,13 @@
 #include "product_ui/QorsModalResponder.h"
 
-namespace
-{
-    /** Asks every window of the program to paint itself again, once the
-        closing menu or chooser has left the screen: the window manager's
-        expose of what lay under it does not always reach the editor while
-        another window opens in the same moment, and its picture stayed. */
-    void repaintWhatWasUnder()
-    {
-        juce::MessageManager::callAsync ([]
-        {
-            auto& desktop = juce::Desktop::getInstance();
-
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* window = desktop.getComponent (i))
-                    window->repaint();
-        });
-    }
-} // namespace
+#include "framework/util/DesktopRepaint.h"
 
 int QorsModalResponder::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     // Showing needs a menu of its own; the copy shares the items.
     auto copy = menu;
     const auto result = copy.showMenu (options);
-    repaintWhatWasUnder();
+    zt::repaintDesktopWindowsSoon();
     return result;
 }
 
@@ -36,7 +19,7 @@ int QorsModalResponder::runAlertWindow (juce::AlertWindow& window)
 void QorsModalResponder::showMenuAsync (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     auto copy = menu;
-    copy.showMenuAsync (options, [] (int) { repaintWhatWasUnder(); });
+    copy.showMenuAsync (options, [] (int) { zt::repaintDesktopWindowsSoon(); });
 }
 
 void QorsModalResponder::showAlertWindowAsync (std::unique_ptr<juce::AlertWindow> window)
@@ -54,7 +37,7 @@ void QorsModalResponder::launchFileChooser (std::unique_ptr<juce::FileChooser>& 
     holder->launchAsync (request.flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
     {
         const auto chosen = chooser.getResults();
-        repaintWhatWasUnder();
+        zt::repaintDesktopWindowsSoon();
         onChosen (chosen);
     });
 }

@@ -1,5 +1,6 @@
 #include "framework/standalone/WindowMessages.h"
 
+#include "framework/util/DesktopRepaint.h"
 #include "framework_ui/ScreenFittingAlertWindow.h"
 
 #include <algorithm>
@@ -7,25 +8,6 @@
 
 namespace zt
 {
-
-namespace
-{
-    /** Has every window of the program paint itself again once a box has
-        left the screen: without a window manager the expose of what lay
-        under it does not always reach the editor, and the box's picture
-        would stay there. */
-    void repaintWhatWasUnder()
-    {
-        juce::MessageManager::callAsync ([]
-        {
-            auto& desktop = juce::Desktop::getInstance();
-
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* component = desktop.getComponent (i))
-                    component->repaint();
-        });
-    }
-} // namespace
 
 WindowMessages::WindowMessages (juce::ResizableWindow& windowToShowOver)
     : window (windowToShowOver)
@@ -120,7 +102,7 @@ void WindowMessages::timerCallback()
     if (! waiting.empty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
         // What the last box, ours or another's, left on the editor goes too.
-        repaintWhatWasUnder();
+        repaintDesktopWindowsSoon();
         auto next = std::move (waiting.front());
         waiting.pop_front();
         open (std::move (next));
@@ -146,7 +128,7 @@ void WindowMessages::open (Message message)
     box->enterModalState (true, juce::ModalCallbackFunction::create (
         [self, raw = box.getComponent(), onDismissed = std::move (message.onDismissed)] (int)
         {
-            repaintWhatWasUnder();
+            repaintDesktopWindowsSoon();
 
             if (self == nullptr)
                 return;
