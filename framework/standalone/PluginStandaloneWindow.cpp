@@ -28,6 +28,9 @@ namespace
     constexpr auto windowXKey = "windowX";
     constexpr auto windowYKey = "windowY";
     constexpr auto windowMaximisedKey = "windowMaximised";
+    // How often and how long the start looks for the window manager's frame.
+    constexpr int framedCheckMs = 20;
+    constexpr int framedChecks = 250;
     constexpr auto noticeTitle = QS_PRODUCT_NAME " error";
     constexpr auto deviceTitle = "Audio device";
     constexpr auto writeTitle = "Not saved";
@@ -773,7 +776,39 @@ void PluginStandaloneWindow::restoreWindowPosition()
         outer.setCentre (main != nullptr ? main->userArea.getCentre() : juce::Point<int>());
     }
 
-    placeFrameAt (constrainToUserAreas (outer, userAreas).getPosition());
+    const auto corner = constrainToUserAreas (outer, userAreas).getPosition();
+    placeFrameAt (corner);
+    placeAgainOnceFramed (corner, framedChecks);
+}
+
+void PluginStandaloneWindow::placeAgainOnceFramed (juce::Point<int> corner, int checksLeft)
+{
+    // Until the window manager has told the frame, JUCE takes a position as
+    // the frame's corner, and after that as the content's. A resize that
+    // comes between the two with the position JUCE had before (a zoom fitted
+    // as the frame arrives, on a busy machine) puts the content where the
+    // frame's corner belongs. Once the frame is known, content found at the
+    // corner is placed again, now without doubt (a window moved meanwhile
+    // is elsewhere and stays), and the whole frame brought on the screen.
+    juce::Timer::callAfterDelay (framedCheckMs, [window = juce::Component::SafePointer<PluginStandaloneWindow> (this), corner, checksLeft]
+    {
+        if (window == nullptr || ! window->isOnDesktop() || window->isFullScreen())
+            return;
+
+        if (window->getPeer()->getFrameSizeIfPresent())
+        {
+            window->frameReported = true;
+
+        if (WindowFrame::findContentOnScreen (*window) == corner)
+                window->placeFrameAt (corner);
+
+            window->keepOnScreen();
+        }
+        else if (checksLeft > 0)
+        {
+            window->placeAgainOnceFramed (corner, checksLeft - 1);
+        }
+    });
 }
 
 void PluginStandaloneWindow::storeSettingsAndClose()

@@ -122,6 +122,7 @@ private:
     void followDeviceWhileDialogIsOpen();
     void moved() override;
     void followReportedFrame();
+    void placeAgainOnceFramed (juce::Point<int> corner, int checksLeft);
     juce::Rectangle<int> getExpectedFrameBounds() const;
     void placeFrameAt (juce::Point<int> corner);
     static juce::Array<juce::Rectangle<int>> getUserAreas();

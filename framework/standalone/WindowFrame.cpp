@@ -1,7 +1,5 @@
 #include "framework/standalone/WindowFrame.h"
 
-#include <optional>
-
 // After JUCE: Xlib defines macros (None, Bool, Status) that JUCE's names must not meet.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -148,6 +146,28 @@ juce::BorderSize<int> WindowFrame::expectedFor (const juce::Component& window)
     }
 
     return lastSeen.value_or (getDefault());
+}
+
+std::optional<juce::Point<int>> WindowFrame::findContentOnScreen (const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    auto* handle = window.getWindowHandle();
+    auto* display = peer != nullptr && handle != nullptr ? XOpenDisplay (nullptr) : nullptr;
+
+    if (display == nullptr)
+        return {};
+
+    int x = 0, y = 0;
+    ::Window child = 0;
+    const auto found = XTranslateCoordinates (display, reinterpret_cast<::Window> (handle), DefaultRootWindow (display),
+                                              0, 0, &x, &y, &child) != 0;
+    XCloseDisplay (display);
+
+    if (! found)
+        return {};
+
+    const auto scale = peer->getPlatformScaleFactor();
+    return juce::Point<int> (juce::roundToInt (x / scale), juce::roundToInt (y / scale));
 }
 
 } // namespace zt

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace zt
 {
 
@@ -27,6 +29,11 @@ public:
         position it is given to place the native window; none until the
         window manager has reported it. */
     static juce::BorderSize<int> knownBy (const juce::Component& window);
+
+    /** Where the window's content is on the screen as the display server
+        has it, which may differ from what JUCE last heard; nothing off the
+        desktop. */
+    static std::optional<juce::Point<int>> findContentOnScreen (const juce::Component& window);
 
     /** What stands in when the window manager gives no answer and no frame
         has been seen yet: a 32-pixel title bar, 4 pixels elsewhere. */
