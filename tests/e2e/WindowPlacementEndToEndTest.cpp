@@ -66,7 +66,8 @@ protected:
 
         if (c.storedPlace && screen.contains (outer().withPosition (*c.storedPlace)))
         {
-            EXPECT_EQ (outer().getPosition(), *c.storedPlace) << "a place that fits is kept as it was";
+            EXPECT_TRUE (waitUntil ([&] { return outer().getPosition() == *c.storedPlace; }, stepTimeoutMs))
+                << "a place that fits is not kept as it was: " << outer().toString();
         }
 
         if (! c.storedPlace)
@@ -141,8 +142,9 @@ TEST_F (WindowPlacementEndToEnd, ASecondStartRaisesTheMinimisedWindowWhereItWas)
     ASSERT_NO_FATAL_FAILURE (startApplication (1, false));
     ASSERT_TRUE (waitUntil ([&] { return probe->getFrameExtents (window).has_value(); }, 10000)) << "never framed";
     const auto frame = *probe->getFrameExtents (window);
+    ASSERT_TRUE (waitUntil ([&] { return frame.addedTo (probe->getBounds (window)).getPosition() == juce::Point<int> (100, 50); }, stepTimeoutMs))
+        << "the frame is not at its kept place but at " << frame.addedTo (probe->getBounds (window)).toString();
     const auto placed = probe->getBounds (window);
-    ASSERT_EQ (frame.addedTo (placed).getPosition(), juce::Point<int> (100, 50)) << placed.toString();
 
     // Minimised as a user would, once the program has settled: its first
     // look at the settings writes what the prepared file lacks.
