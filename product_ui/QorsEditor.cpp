@@ -198,7 +198,34 @@ void QorsEditor::FrameWatch::componentMovedOrResized (juce::Component& window, b
 {
     if (! editor.zoomFitsReportedFrame)
         if (auto* peer = window.getPeer(); peer != nullptr && peer->getFrameSizeIfPresent())
-            editor.applyZoom();
+            fitOnceFramed (framedChecks);
+}
+
+void QorsEditor::FrameWatch::fitOnceFramed (int checksLeft)
+{
+    // A new size goes out with the place JUCE knows, which lags the window
+    // manager's while it frames the window: the zoom is fitted again once
+    // the two agree.
+    if (waiting)
+        return;
+
+    if (editor.watchedWindow == nullptr || zt::WindowFrame::isFramedAsKnown (*editor.watchedWindow) || checksLeft <= 0)
+    {
+        editor.applyZoom();
+        return;
+    }
+
+    waiting = true;
+    juce::Timer::callAfterDelay (framedCheckMs, [target = juce::Component::SafePointer<QorsEditor> (&editor), checksLeft]
+    {
+        if (target == nullptr)
+            return;
+
+        target->frameWatch.waiting = false;
+
+        if (! target->zoomFitsReportedFrame)
+            target->frameWatch.fitOnceFramed (checksLeft - 1);
+    });
 }
 
 void QorsEditor::watchWindow (juce::Component* window)

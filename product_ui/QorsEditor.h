@@ -136,7 +136,11 @@ private:
     {
         explicit FrameWatch (QorsEditor& e) : editor (e) {}
         void componentMovedOrResized (juce::Component& window, bool, bool) override;
+        void fitOnceFramed (int checksLeft);
         QorsEditor& editor;
+        bool waiting = false;
+        static constexpr int framedCheckMs = 20;
+        static constexpr int framedChecks = 250;
     };
 
     void applyZoom();

@@ -7,6 +7,7 @@
 #include "framework/standalone/DeviceStateWatch.h"
 #include "framework/standalone/JackConsoleMessages.h"
 #include "framework/standalone/WindowFrame.h"
+#include "framework/standalone/WindowPlaceFollower.h"
 #include "framework/util/FileReplacement.h"
 #include "framework/util/SafeXml.h"
 #include "framework/util/StartupNotices.h"
@@ -28,9 +29,6 @@ namespace
     constexpr auto windowXKey = "windowX";
     constexpr auto windowYKey = "windowY";
     constexpr auto windowMaximisedKey = "windowMaximised";
-    // How often and how long the start looks for the window manager's frame.
-    constexpr int framedCheckMs = 20;
-    constexpr int framedChecks = 250;
     constexpr auto noticeTitle = QS_PRODUCT_NAME " error";
     constexpr auto deviceTitle = "Audio device";
     constexpr auto writeTitle = "Not saved";
@@ -104,7 +102,8 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     : juce::DocumentWindow (title, backgroundColour,
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       dialogBackgroundColour (backgroundColour),
-      messages (std::make_unique<WindowMessages> (*this))
+      messages (std::make_unique<WindowMessages> (*this)),
+      placeFollower (std::make_unique<WindowPlaceFollower> (*this))
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar (true);
@@ -154,6 +153,7 @@ PluginStandaloneWindow::PluginStandaloneWindow (const juce::String& title, juce:
     // zoom to the screen and the frame there, and the place counts the size
     // it then has. Nothing shows before it is made visible in its place.
     addToDesktop();
+    paintBeforeShowing();
     restoreWindowPosition();
 
     // The file as it is now counts as written: the first check writes only a change.
@@ -720,33 +720,35 @@ void PluginStandaloneWindow::childBoundsChanged (juce::Component* child)
 
 void PluginStandaloneWindow::keepOnScreen()
 {
+    keepFrameOnScreen (getExpectedFrameBounds(), {});
+}
+
+void PluginStandaloneWindow::keepFrameOnScreen (juce::Rectangle<int> outer, std::optional<juce::Point<int>> contentShown)
+{
     const auto userAreas = getUserAreas();
 
     if (userAreas.isEmpty())
         return;
 
-    const auto outer = getExpectedFrameBounds();
     const auto placed = constrainToUserAreas (outer, userAreas);
 
-    if (placed != outer)
-        placeFrameAt (placed.getPosition());
-}
-
-void PluginStandaloneWindow::moved()
-{
-    juce::DocumentWindow::moved();
-    followReportedFrame();
-}
-
-void PluginStandaloneWindow::followReportedFrame()
-{
-    // The frame counted at the start may have been a guess: once the window
-    // manager reports the real one, the whole frame is brought on the screen.
-    if (frameReported || ! isOnDesktop() || isFullScreen() || ! getPeer()->getFrameSizeIfPresent())
+    if (placed == outer)
         return;
 
-    frameReported = true;
-    keepOnScreen();
+    // Moved from the place shown, whatever JUCE last heard.
+    if (contentShown)
+        WindowPlaceFollower::takePlaceShown (*this, *contentShown);
+
+    placeFrameAt (placed.getPosition());
+}
+
+void PluginStandaloneWindow::broughtToFront()
+{
+    juce::DocumentWindow::broughtToFront();
+
+    // Also back from the task bar, where the window manager may have
+    // animated the frame's return.
+    placeFollower->followUntilStill();
 }
 
 juce::Array<juce::Rectangle<int>> PluginStandaloneWindow::getUserAreas()
@@ -757,6 +759,19 @@ juce::Array<juce::Rectangle<int>> PluginStandaloneWindow::getUserAreas()
         userAreas.add (display.userArea);
 
     return userAreas;
+}
+
+void PluginStandaloneWindow::paintBeforeShowing()
+{
+    // JUCE puts a window back at the place it knows when it first paints it,
+    // and once the window manager has taken the window that place may be
+    // one JUCE has not yet heard of: the first paint comes while nothing is
+    // placed or shown.
+    if (auto* peer = getPeer())
+    {
+        peer->repaint (getLocalBounds());
+        peer->performAnyPendingRepaintsNow();
+    }
 }
 
 void PluginStandaloneWindow::restoreWindowPosition()
@@ -778,37 +793,28 @@ void PluginStandaloneWindow::restoreWindowPosition()
 
     const auto corner = constrainToUserAreas (outer, userAreas).getPosition();
     placeFrameAt (corner);
-    placeAgainOnceFramed (corner, framedChecks);
+
+    // What JUCE hears of the window's place while the window manager frames
+    // it can lag what the display server shows, and JUCE sends the place it
+    // knows with its next paint or resize; the follower watches the server
+    // until the window shows framed. Content then at the frame's corner was
+    // moved by the frame's size, and the frame counted so far may have been a
+    // guess: the whole real one is brought on the screen.
+    placeFollower->followFraming ([this, corner] (juce::Point<int> content, juce::BorderSize<int> frame)
+    {
+        if (content == corner)
+            mendShiftedPlace (corner);
+        else
+            keepFrameOnScreen (frame.addedTo (getLocalBounds()).withPosition (getFramePosition (content, frame)), content);
+    });
 }
 
-void PluginStandaloneWindow::placeAgainOnceFramed (juce::Point<int> corner, int checksLeft)
+void PluginStandaloneWindow::mendShiftedPlace (juce::Point<int> corner)
 {
-    // Until the window manager has told the frame, JUCE takes a position as
-    // the frame's corner, and after that as the content's. A resize that
-    // comes between the two with the position JUCE had before (a zoom fitted
-    // as the frame arrives, on a busy machine) puts the content where the
-    // frame's corner belongs. Once the frame is known, content found at the
-    // corner is placed again, now without doubt (a window moved meanwhile
-    // is elsewhere and stays), and the whole frame brought on the screen.
-    juce::Timer::callAfterDelay (framedCheckMs, [window = juce::Component::SafePointer<PluginStandaloneWindow> (this), corner, checksLeft]
-    {
-        if (window == nullptr || ! window->isOnDesktop() || window->isFullScreen())
-            return;
-
-        if (window->getPeer()->getFrameSizeIfPresent())
-        {
-            window->frameReported = true;
-
-        if (WindowFrame::findContentOnScreen (*window) == corner)
-                window->placeFrameAt (corner);
-
-            window->keepOnScreen();
-        }
-        else if (checksLeft > 0)
-        {
-            window->placeAgainOnceFramed (corner, checksLeft - 1);
-        }
-    });
+    // What the server shows becomes what JUCE knows first, so that the place
+    // asked for next is a change to JUCE and reaches the window manager.
+    WindowPlaceFollower::takePlaceShown (*this, corner);
+    placeFrameAt (corner);
 }
 
 void PluginStandaloneWindow::storeSettingsAndClose()

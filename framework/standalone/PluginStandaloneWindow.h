@@ -7,11 +7,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zt
 {
 
 class DeviceStateWatch;
+class WindowPlaceFollower;
 
 /** The desktop window that hosts one processor the way a plug-in host would:
     it owns the audio device, runs the processor in the device callback, shows
@@ -104,6 +106,7 @@ private:
     void restoreProcessorState();
     void showStartupNotices();
     void saveSettings();
+    void paintBeforeShowing();
     void restoreWindowPosition();
     void storeSettingsAndClose();
     juce::BorderSize<int> getFrameSize() const;
@@ -119,10 +122,10 @@ private:
     void watchWrites();
     void childBoundsChanged (juce::Component* child) override;
     void keepOnScreen();
+    void keepFrameOnScreen (juce::Rectangle<int> outer, std::optional<juce::Point<int>> contentShown);
     void followDeviceWhileDialogIsOpen();
-    void moved() override;
-    void followReportedFrame();
-    void placeAgainOnceFramed (juce::Point<int> corner, int checksLeft);
+    void broughtToFront() override;
+    void mendShiftedPlace (juce::Point<int> corner);
     juce::Rectangle<int> getExpectedFrameBounds() const;
     void placeFrameAt (juce::Point<int> corner);
     static juce::Array<juce::Rectangle<int>> getUserAreas();
@@ -160,8 +163,8 @@ private:
     // The saved setup when nothing opened at the start, and the channels asked for.
     std::unique_ptr<juce::XmlElement> unopenedSetup;
     int deviceInputs = 0, deviceOutputs = 0;
-    // Whether the window manager has reported the frame since the start.
-    bool frameReported = false;
+    // Keeps JUCE's idea of the window's place true to the display server's.
+    std::unique_ptr<WindowPlaceFollower> placeFollower;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginStandaloneWindow)
 };

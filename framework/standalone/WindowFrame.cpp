@@ -9,8 +9,8 @@ namespace zt
 
 namespace
 {
-    // The frame last reported for any window of this process, and the window
-    // whose frame was last asked for (asked once: the answer stays on it).
+    // The frame last reported or answered for any window of this process, and
+    // the window whose frame was last asked for (asked once: the answer is kept).
     std::optional<juce::BorderSize<int>> lastSeen;
     void* lastAsked = nullptr;
 
@@ -88,6 +88,42 @@ namespace
             juce::Thread::sleep (5);
         }
     }
+
+    void copyProperty (Display* display, ::Window from, ::Window to, const char* name)
+    {
+        const auto property = XInternAtom (display, name, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+
+        if (XGetWindowProperty (display, from, property, 0, 64, False, AnyPropertyType, &type, &format, &count, &remaining, &data) == Success
+             && data != nullptr)
+        {
+            if (count > 0)
+                XChangeProperty (display, to, property, type, format, PropModeReplace, data, (int) count);
+
+            XFree (data);
+        }
+    }
+
+    /** Asks about a stand-in of the window's kind rather than the window
+        itself: the answer is a property on the window asked about, and JUCE,
+        finding one on its own window, would take the window for framed and
+        place it by its content while the window manager still places it by
+        the frame's corner. */
+    std::optional<juce::BorderSize<int>> askWindowManagerFor (Display* display, ::Window window)
+    {
+        const auto standIn = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
+
+        // The decorations and the type decide the frame a window manager gives.
+        copyProperty (display, window, standIn, "_MOTIF_WM_HINTS");
+        copyProperty (display, window, standIn, "_NET_WM_WINDOW_TYPE");
+        auto extents = askWindowManager (display, standIn);
+        XDestroyWindow (display, standIn);
+        XFlush (display);
+        return extents;
+    }
 } // namespace
 
 juce::BorderSize<int> WindowFrame::knownBy (const juce::Component& window)
@@ -130,7 +166,7 @@ juce::BorderSize<int> WindowFrame::expectedFor (const juce::Component& window)
         if (! extents && lastAsked != handle)
         {
             lastAsked = handle;
-            extents = askWindowManager (display, native);
+            extents = askWindowManagerFor (display, native);
         }
     }
 
@@ -148,7 +184,7 @@ juce::BorderSize<int> WindowFrame::expectedFor (const juce::Component& window)
     return lastSeen.value_or (getDefault());
 }
 
-std::optional<juce::Point<int>> WindowFrame::findContentOnScreen (const juce::Component& window)
+std::optional<WindowFrame::OnScreen> WindowFrame::findOnScreen (const juce::Component& window)
 {
     auto* peer = window.getPeer();
     auto* handle = window.getWindowHandle();
@@ -157,17 +193,39 @@ std::optional<juce::Point<int>> WindowFrame::findContentOnScreen (const juce::Co
     if (display == nullptr)
         return {};
 
+    const auto native = reinterpret_cast<::Window> (handle);
     int x = 0, y = 0;
-    ::Window child = 0;
-    const auto found = XTranslateCoordinates (display, reinterpret_cast<::Window> (handle), DefaultRootWindow (display),
-                                              0, 0, &x, &y, &child) != 0;
+    ::Window child = 0, root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int childCount = 0;
+    XWindowAttributes attributes {};
+    const auto found = XTranslateCoordinates (display, native, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0
+                       && XQueryTree (display, native, &root, &parent, &children, &childCount) != 0
+                       && XGetWindowAttributes (display, native, &attributes) != 0;
+
+    if (children != nullptr)
+        XFree (children);
+
     XCloseDisplay (display);
 
     if (! found)
         return {};
 
+    // A window manager puts the window into a frame window of its own.
     const auto scale = peer->getPlatformScaleFactor();
-    return juce::Point<int> (juce::roundToInt (x / scale), juce::roundToInt (y / scale));
+    return OnScreen { { juce::roundToInt (x / scale), juce::roundToInt (y / scale) },
+                      parent != root && attributes.map_state == IsViewable };
+}
+
+bool WindowFrame::isFramedAsKnown (const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr || ! peer->getFrameSizeIfPresent())
+        return false;
+
+    const auto onScreen = findOnScreen (window);
+    return onScreen && onScreen->framed && onScreen->content == window.getScreenPosition();
 }
 
 } // namespace zt

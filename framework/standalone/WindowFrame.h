@@ -13,7 +13,7 @@ namespace zt
 
     JUCE learns a window's frame only once the window manager has framed the
     mapped window; until then, the window manager is asked what it will put
-    around the window, and without an answer the last frame seen in this
+    around a window of the same kind, and without an answer the last frame seen in this
     process stands in, or a default as large as the common ones. A display
     without a window manager puts no frame around anything. Message thread
     only.
@@ -30,10 +30,22 @@ public:
         window manager has reported it. */
     static juce::BorderSize<int> knownBy (const juce::Component& window);
 
-    /** Where the window's content is on the screen as the display server
-        has it, which may differ from what JUCE last heard; nothing off the
-        desktop. */
-    static std::optional<juce::Point<int>> findContentOnScreen (const juce::Component& window);
+    /** The window as the display server has it, which may differ from what
+        JUCE last heard. */
+    struct OnScreen
+    {
+        juce::Point<int> content;
+        /** Shown in a window manager's frame. */
+        bool framed = false;
+    };
+
+    /** Nothing off the desktop. */
+    static std::optional<OnScreen> findOnScreen (const juce::Component& window);
+
+    /** Whether the display server shows the window framed where JUCE knows
+        it, with the frame JUCE knows: what a resize must wait for, as JUCE
+        sends a new size with the place it knows. */
+    static bool isFramedAsKnown (const juce::Component& window);
 
     /** What stands in when the window manager gives no answer and no frame
         has been seen yet: a 32-pixel title bar, 4 pixels elsewhere. */

@@ -152,6 +152,10 @@ TEST_F (WindowPlacementEndToEnd, ASecondStartRaisesTheMinimisedWindowWhereItWas)
         << "the settings were never written";
     probe->minimise (window);
     ASSERT_TRUE (waitUntil ([&] { return ! probe->isViewable (window); }, 5000)) << "not minimised";
+    // Left there a while: JUCE drops its picture of a window that has not
+    // painted for three seconds, and at the next paint places the window
+    // again where it believes it is.
+    juce::Thread::sleep (4000);
 
     ScopedProcess second (juce::StringArray { QS_APP_PATH }, applicationEnvironment(), scratch.getChildFile ("application-second.log"));
     ASSERT_TRUE (second.waitForExit (15000)) << "the second copy kept running";
