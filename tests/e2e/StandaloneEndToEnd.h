@@ -284,15 +284,22 @@ protected:
         {
             const auto in = juce::String (applicationJackClient) + ":in_" + juce::String (channel);
             const auto out = juce::String (applicationJackClient) + ":out_" + juce::String (channel);
+            const auto send = loop->getSendPortName (channel - 1);
             ASSERT_TRUE (loop->waitForPort (in, startTimeoutMs)) << application->readLog();
             ASSERT_TRUE (loop->waitForPort (out, startTimeoutMs));
 
-            // Only the test's signal reaches the application.
-            for (const auto& source : loop->getConnections (in))
-                loop->disconnect (source, in);
+            // Ports are there before their client is active, and can be
+            // connected only once it is. Only the test's signal reaches the
+            // application.
+            ASSERT_TRUE (waitUntil ([&]
+            {
+                for (const auto& source : loop->getConnections (in))
+                    if (source != send)
+                        loop->disconnect (source, in);
 
-            ASSERT_TRUE (loop->connect (loop->getSendPortName (channel - 1), in));
-            ASSERT_TRUE (loop->connect (out, loop->getReturnPortName (channel - 1)));
+                return loop->connect (send, in) && loop->connect (out, loop->getReturnPortName (channel - 1))
+                       && loop->getConnections (in) == juce::StringArray { send };
+            }, startTimeoutMs)) << "the program's ports could not be connected alone: " << loop->getConnections (in).joinIntoString (", ");
         }
     }
 
