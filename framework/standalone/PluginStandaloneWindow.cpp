@@ -748,7 +748,7 @@ void PluginStandaloneWindow::broughtToFront()
 
     // Also back from the task bar, where the window manager may have
     // animated the frame's return.
-    placeFollower->followUntilStill();
+    placeFollower->followShownPlace();
 }
 
 juce::Array<juce::Rectangle<int>> PluginStandaloneWindow::getUserAreas()

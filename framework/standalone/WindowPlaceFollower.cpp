@@ -23,10 +23,10 @@ void WindowPlaceFollower::followFraming (FramedCallback onFramed)
     follow (framingChecks);
 }
 
-void WindowPlaceFollower::followUntilStill()
+void WindowPlaceFollower::followShownPlace()
 {
     if (framedCallback == nullptr)
-        follow (stillChecks);
+        follow (followingChecks);
 }
 
 void WindowPlaceFollower::follow (int checks)
@@ -98,7 +98,7 @@ void WindowPlaceFollower::timerCallback()
     if (framedCallback != nullptr)
     {
         const auto onFramed = std::exchange (framedCallback, nullptr);
-        checksLeft = stillChecks;
+        checksLeft = followingChecks;
         onFramed (onScreen->content, *frame);
         return;
     }

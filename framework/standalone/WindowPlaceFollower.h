@@ -17,8 +17,8 @@ namespace zt
     it read, stores it at the quit and puts the window back there when it
     next paints after a pause (as it does after a while minimised). The
     follower watches the display server instead until the window shows framed,
-    or stands still in its frame, and tells JUCE the place it shows. Message
-    thread only.
+    and has JUCE read the place again while it differs from the one shown.
+    Message thread only.
 */
 class WindowPlaceFollower : private juce::Timer
 {
@@ -36,7 +36,7 @@ public:
     /** Watches for a while (also after the framing) and has JUCE read the
         window's place again whenever it differs from the one shown; nothing
         new while the framing is followed. */
-    void followUntilStill();
+    void followShownPlace();
 
     /** Makes the place the display server shows the window's place for JUCE
         at once, by asking the window manager for it: what a place is mended
@@ -60,7 +60,7 @@ private:
 
     static constexpr int checkIntervalMs = 20;
     static constexpr int framingChecks = 250;
-    static constexpr int stillChecks = 150;
+    static constexpr int followingChecks = 150;
     // JUCE and the display server agreeing for 400 ms: the window manager is done.
     static constexpr int readsInAgreement = 20;
 
