@@ -196,36 +196,27 @@ juce::String QorsEditor::describeShownZoom (const juce::var& chosenPercent, int 
 
 void QorsEditor::FrameWatch::componentMovedOrResized (juce::Component& window, bool, bool)
 {
-    if (! editor.zoomFitsReportedFrame)
+    if (! editor.zoomFitsReportedFrame && ! isTimerRunning())
         if (auto* peer = window.getPeer(); peer != nullptr && peer->getFrameSizeIfPresent())
-            fitOnceFramed (framedChecks);
+        {
+            checksLeft = framedChecks;
+            timerCallback();
+        }
 }
 
-void QorsEditor::FrameWatch::fitOnceFramed (int checksLeft)
+void QorsEditor::FrameWatch::timerCallback()
 {
     // A new size goes out with the place JUCE knows, which lags the window
     // manager's while it frames the window: the zoom is fitted again once
     // the two agree.
-    if (waiting)
-        return;
-
-    if (editor.watchedWindow == nullptr || zt::WindowFrame::isFramedAsKnown (*editor.watchedWindow) || checksLeft <= 0)
+    if (editor.watchedWindow != nullptr && ! zt::WindowFrame::isFramedAsKnown (*editor.watchedWindow) && --checksLeft > 0)
     {
-        editor.applyZoom();
+        startTimer (framedCheckMs);
         return;
     }
 
-    waiting = true;
-    juce::Timer::callAfterDelay (framedCheckMs, [target = juce::Component::SafePointer<QorsEditor> (&editor), checksLeft]
-    {
-        if (target == nullptr)
-            return;
-
-        target->frameWatch.waiting = false;
-
-        if (! target->zoomFitsReportedFrame)
-            target->frameWatch.fitOnceFramed (checksLeft - 1);
-    });
+    stopTimer();
+    editor.applyZoom();
 }
 
 void QorsEditor::watchWindow (juce::Component* window)

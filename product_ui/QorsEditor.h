@@ -131,14 +131,16 @@ protected:
 
 private:
     /** Fits the zoom again once the window manager reports the window's
-        frame: until then the fit counted the frame it expected. */
-    struct FrameWatch : public juce::ComponentListener
+        frame and JUCE knows the place the display server shows: until then
+        the fit counted the frame it expected. */
+    struct FrameWatch : public juce::ComponentListener,
+                        private juce::Timer
     {
         explicit FrameWatch (QorsEditor& e) : editor (e) {}
         void componentMovedOrResized (juce::Component& window, bool, bool) override;
-        void fitOnceFramed (int checksLeft);
+        void timerCallback() override;
         QorsEditor& editor;
-        bool waiting = false;
+        int checksLeft = 0;
         static constexpr int framedCheckMs = 20;
         static constexpr int framedChecks = 250;
     };
