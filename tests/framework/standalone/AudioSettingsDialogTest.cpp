@@ -62,13 +62,36 @@ juce::StringArray itemsOf (const juce::ComboBox& box)
     return items;
 }
 
-juce::ComboBox* boxWithItem (juce::Component& component, const juce::String& item)
+/** The first combo box inside the component that passes, or null. */
+template <typename Predicate>
+juce::ComboBox* boxWhere (juce::Component& component, Predicate&& passes)
 {
     for (auto* box : comboBoxesIn (component))
-        if (itemsOf (*box).contains (item))
+        if (passes (*box))
             return box;
 
     return nullptr;
+}
+
+juce::ComboBox* boxWithItem (juce::Component& component, const juce::String& item)
+{
+    return boxWhere (component, [&] (const juce::ComboBox& box) { return itemsOf (box).contains (item); });
+}
+
+/** The items of the first combo box inside the component whose text passes, or none. */
+template <typename Predicate>
+juce::StringArray itemsOfBoxShowing (juce::Component& component, Predicate&& passes)
+{
+    const auto* box = boxWhere (component, [&] (const juce::ComboBox& b) { return passes (b.getText()); });
+    return box != nullptr ? itemsOf (*box) : juce::StringArray();
+}
+
+/** The text of the first combo box inside the component whose text passes, or nothing. */
+template <typename Predicate>
+juce::String textOfBoxShowing (juce::Component& component, Predicate&& passes)
+{
+    const auto* box = boxWhere (component, [&] (const juce::ComboBox& b) { return passes (b.getText()); });
+    return box != nullptr ? box->getText() : juce::String();
 }
 
 /** The product's processor as the window runs it, fed a sine on the audio
@@ -252,10 +275,10 @@ TEST_F (AudioSettingsDialogTest, ListsTheJackDeviceWithTheServersRateAndBufferSi
     EXPECT_EQ (outputs->getText(), "system");
 
     // JACK runs at the server's one rate and one buffer size.
-    const auto rateItems = [&] { for (auto* box : comboBoxesIn (*selector)) if (box->getText().endsWith (" Hz")) return itemsOf (*box); return juce::StringArray(); }();
+    const auto rateItems = itemsOfBoxShowing (*selector, [] (const juce::String& text) { return text.endsWith (" Hz"); });
     EXPECT_EQ (rateItems, juce::StringArray (juce::String (jackRate) + " Hz"));
 
-    const auto bufferItems = [&] { for (auto* box : comboBoxesIn (*selector)) if (box->getText().contains ("samples")) return itemsOf (*box); return juce::StringArray(); }();
+    const auto bufferItems = itemsOfBoxShowing (*selector, [] (const juce::String& text) { return text.contains ("samples"); });
     ASSERT_EQ (bufferItems.size(), 1);
     EXPECT_TRUE (bufferItems[0].startsWith (juce::String (jackBlockSize) + " samples")) << bufferItems[0];
 
@@ -350,11 +373,8 @@ TEST_F (AudioSettingsDialogTest, AServerThatGoesAwayRebuildsTheOpenPanel)
 
     const auto showsTheServersRate = [&]
     {
-        for (auto* box : comboBoxesIn (*selector))
-            if (box->getText() == juce::String (jackRate) + " Hz")
-                return true;
-
-        return false;
+        const auto rate = juce::String (jackRate) + " Hz";
+        return textOfBoxShowing (*selector, [&] (const juce::String& text) { return text == rate; }).isNotEmpty();
     };
 
     const auto fitted = [&]
@@ -390,14 +410,7 @@ TEST_F (AudioSettingsDialogTest, TheOpenDialogFollowsABufferSizeTheServerChanges
     ASSERT_NE (selector, nullptr);
     const juce::Component::SafePointer<juce::Component> watch (selector);
 
-    const auto bufferText = [&]
-    {
-        for (auto* box : comboBoxesIn (*selector))
-            if (box->getText().contains ("samples"))
-                return box->getText();
-
-        return juce::String();
-    };
+    const auto bufferText = [&] { return textOfBoxShowing (*selector, [] (const juce::String& text) { return text.contains ("samples"); }); };
 
     ASSERT_TRUE (bufferText().startsWith (juce::String (jackBlockSize) + " samples")) << bufferText();
     ASSERT_TRUE (setServerBufferSize (jackBlockSize / 2)) << jackServer->readLog();
